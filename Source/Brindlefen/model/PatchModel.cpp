@@ -2,6 +2,8 @@
 
 #include "PatchModelErrors.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 

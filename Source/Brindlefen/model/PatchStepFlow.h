@@ -84,6 +84,7 @@ private:
 /** What every exchange of one step reads besides the cells. */
 struct FStepContext
 {
+	/** The face exchange reads levels as Volume * (1 / CellArea) + Bed; the reciprocal is the same for every face. */
 	double InvArea = 0.0;
 	double AreaDt = 0.0;
 	/** Set while the model holds faces. */
