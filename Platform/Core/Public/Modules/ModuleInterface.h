@@ -1,0 +1,11 @@
+#pragma once
+
+class IModuleInterface
+{
+public:
+	virtual ~IModuleInterface() = default;
+
+	virtual void StartupModule() {}
+	virtual void ShutdownModule() {}
+	virtual bool IsGameModule() const { return false; }
+};
