@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -76,6 +77,21 @@ namespace
 		Out = Parsed;
 		return true;
 	}
+
+	template <typename IntegerType>
+	bool ReadInteger(const TCHAR* Stream, const TCHAR* Match, IntegerType& Value)
+	{
+		const TCHAR* Start = FindValueStart(Stream, Match);
+		long long Parsed = 0;
+		if (!Start
+			|| !ParseInteger(ValueToken(Start), std::numeric_limits<IntegerType>::min(), std::numeric_limits<IntegerType>::max(),
+				Parsed))
+		{
+			return false;
+		}
+		Value = static_cast<IntegerType>(Parsed);
+		return true;
+	}
 }
 
 bool FParse::Param(const TCHAR* Stream, const TCHAR* Param)
@@ -116,26 +132,12 @@ bool FParse::Value(const TCHAR* Stream, const TCHAR* Match, float& Value)
 
 bool FParse::Value(const TCHAR* Stream, const TCHAR* Match, int32& Value)
 {
-	const TCHAR* Start = FindValueStart(Stream, Match);
-	long long Parsed = 0;
-	if (!Start || !ParseInteger(ValueToken(Start), MIN_int32, MAX_int32, Parsed))
-	{
-		return false;
-	}
-	Value = static_cast<int32>(Parsed);
-	return true;
+	return ReadInteger(Stream, Match, Value);
 }
 
 bool FParse::Value(const TCHAR* Stream, const TCHAR* Match, uint32& Value)
 {
-	const TCHAR* Start = FindValueStart(Stream, Match);
-	long long Parsed = 0;
-	if (!Start || !ParseInteger(ValueToken(Start), 0, MAX_uint32, Parsed))
-	{
-		return false;
-	}
-	Value = static_cast<uint32>(Parsed);
-	return true;
+	return ReadInteger(Stream, Match, Value);
 }
 
 bool FParse::Value(const TCHAR* Stream, const TCHAR* Match, FString& Value, bool bShouldStopOnSeparator)

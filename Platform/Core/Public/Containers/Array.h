@@ -105,12 +105,7 @@ public:
 	{
 		if (this != &Other)
 		{
-			DestroyRange(Data, ArrayNum);
-			ArrayNum = 0;
-			ReleaseHeap();
-			Data = Inline.Get();
-			ArrayMax = InlineCapacity;
-			TakeFrom(Other);
+			ReplaceWith(Other);
 		}
 		return *this;
 	}
@@ -118,12 +113,7 @@ public:
 	template <typename OtherAllocator>
 	TArray& operator=(TArray<T, OtherAllocator>&& Other)
 	{
-		DestroyRange(Data, ArrayNum);
-		ArrayNum = 0;
-		ReleaseHeap();
-		Data = Inline.Get();
-		ArrayMax = InlineCapacity;
-		TakeFrom(Other);
+		ReplaceWith(Other);
 		return *this;
 	}
 
@@ -226,49 +216,17 @@ public:
 		}
 	}
 
-	void SetNum(int32 NewNum, bool bAllowShrinking = true)
-	{
-		check(NewNum >= 0);
-		if (NewNum > ArrayNum)
-		{
-			AddDefaulted(NewNum - ArrayNum);
-		}
-		else if (NewNum < ArrayNum)
-		{
-			RemoveAt(NewNum, ArrayNum - NewNum, bAllowShrinking);
-		}
-	}
-
+	// Growing value-initialises the new elements.
+	void SetNum(int32 NewNum, bool bAllowShrinking = true) { ResizeTo(NewNum, bAllowShrinking, &TArray::AddDefaulted); }
 	void SetNum(int32 NewNum, EAllowShrinking AllowShrinking) { SetNum(NewNum, AllowShrinking == EAllowShrinking::Yes); }
 
-	void SetNumZeroed(int32 NewNum, bool bAllowShrinking = true)
-	{
-		check(NewNum >= 0);
-		if (NewNum > ArrayNum)
-		{
-			AddZeroed(NewNum - ArrayNum);
-		}
-		else if (NewNum < ArrayNum)
-		{
-			RemoveAt(NewNum, ArrayNum - NewNum, bAllowShrinking);
-		}
-	}
-
+	void SetNumZeroed(int32 NewNum, bool bAllowShrinking = true) { ResizeTo(NewNum, bAllowShrinking, &TArray::AddZeroed); }
 	void SetNumZeroed(int32 NewNum, EAllowShrinking AllowShrinking) { SetNumZeroed(NewNum, AllowShrinking == EAllowShrinking::Yes); }
 
 	void SetNumUninitialized(int32 NewNum, bool bAllowShrinking = true)
 	{
-		check(NewNum >= 0);
-		if (NewNum > ArrayNum)
-		{
-			AddUninitialized(NewNum - ArrayNum);
-		}
-		else if (NewNum < ArrayNum)
-		{
-			RemoveAt(NewNum, ArrayNum - NewNum, bAllowShrinking);
-		}
+		ResizeTo(NewNum, bAllowShrinking, &TArray::AddUninitialized);
 	}
-
 	void SetNumUninitialized(int32 NewNum, EAllowShrinking AllowShrinking)
 	{
 		SetNumUninitialized(NewNum, AllowShrinking == EAllowShrinking::Yes);
@@ -324,32 +282,17 @@ public:
 		return Existing != INDEX_NONE ? Existing : Add(Item);
 	}
 
-	// New elements of trivial types are left as they are in memory; other types
-	// are default-constructed, so every element is a live object.
 	int32 AddUninitialized(int32 Count = 1)
 	{
 		const int32 First = GrowNum(Count);
-		if constexpr (!std::is_trivially_default_constructible_v<T>)
-		{
-			for (int32 Index = First; Index < ArrayNum; ++Index)
-			{
-				::new (static_cast<void*>(Data + Index)) T;
-			}
-		}
+		UninitializedConstruct(Data + First, Count);
 		return First;
 	}
 
 	int32 AddZeroed(int32 Count = 1)
 	{
 		const int32 First = GrowNum(Count);
-		if constexpr (std::is_trivially_default_constructible_v<T>)
-		{
-			std::memset(static_cast<void*>(Data + First), 0, sizeof(T) * static_cast<SIZE_T>(Count));
-		}
-		else
-		{
-			ValueConstruct(Data + First, Count);
-		}
+		ZeroConstruct(Data + First, Count);
 		return First;
 	}
 
@@ -458,26 +401,13 @@ public:
 	void InsertZeroed(int32 Index, int32 Count = 1)
 	{
 		OpenGap(Index, Count);
-		if constexpr (std::is_trivially_default_constructible_v<T>)
-		{
-			std::memset(static_cast<void*>(Data + Index), 0, sizeof(T) * static_cast<SIZE_T>(Count));
-		}
-		else
-		{
-			ValueConstruct(Data + Index, Count);
-		}
+		ZeroConstruct(Data + Index, Count);
 	}
 
 	void InsertUninitialized(int32 Index, int32 Count = 1)
 	{
 		OpenGap(Index, Count);
-		if constexpr (!std::is_trivially_default_constructible_v<T>)
-		{
-			for (int32 Offset = 0; Offset < Count; ++Offset)
-			{
-				::new (static_cast<void*>(Data + Index + Offset)) T;
-			}
-		}
+		UninitializedConstruct(Data + Index, Count);
 	}
 
 	// ---- Removing ----
@@ -543,45 +473,13 @@ public:
 		return RemoveAll([&Copy](const T& Element) { return Element == Copy; });
 	}
 
-	int32 RemoveSingle(const T& Item)
-	{
-		const int32 Index = Find(Item);
-		if (Index == INDEX_NONE)
-		{
-			return 0;
-		}
-		RemoveAt(Index);
-		return 1;
-	}
+	int32 RemoveSingle(const T& Item) { return RemoveFound(Find(Item), false); }
+	int32 RemoveSingleSwap(const T& Item) { return RemoveFound(Find(Item), true); }
 
 	int32 RemoveSwap(const T& Item)
 	{
 		const T Copy(Item);
-		int32 Removed = 0;
-		for (int32 Index = 0; Index < ArrayNum;)
-		{
-			if (Data[Index] == Copy)
-			{
-				RemoveAtSwap(Index);
-				++Removed;
-			}
-			else
-			{
-				++Index;
-			}
-		}
-		return Removed;
-	}
-
-	int32 RemoveSingleSwap(const T& Item)
-	{
-		const int32 Index = Find(Item);
-		if (Index == INDEX_NONE)
-		{
-			return 0;
-		}
-		RemoveAtSwap(Index);
-		return 1;
+		return RemoveAllSwap([&Copy](const T& Element) { return Element == Copy; });
 	}
 
 	template <typename Predicate>
@@ -606,34 +504,27 @@ public:
 	}
 
 	template <typename Predicate>
-	void RemoveAllSwap(const Predicate& Pred)
+	int32 RemoveAllSwap(const Predicate& Pred)
 	{
+		int32 Removed = 0;
 		for (int32 Index = 0; Index < ArrayNum;)
 		{
 			if (Pred(Data[Index]))
 			{
 				RemoveAtSwap(Index);
+				++Removed;
 			}
 			else
 			{
 				++Index;
 			}
 		}
+		return Removed;
 	}
 
 	// ---- Searching ----
 
-	[[nodiscard]] int32 Find(const T& Item) const
-	{
-		for (int32 Index = 0; Index < ArrayNum; ++Index)
-		{
-			if (Data[Index] == Item)
-			{
-				return Index;
-			}
-		}
-		return INDEX_NONE;
-	}
+	[[nodiscard]] int32 Find(const T& Item) const { return IndexOfByKey(Item); }
 
 	bool Find(const T& Item, int32& OutIndex) const
 	{
@@ -662,14 +553,7 @@ public:
 	template <typename KeyType>
 	[[nodiscard]] int32 IndexOfByKey(const KeyType& Key) const
 	{
-		for (int32 Index = 0; Index < ArrayNum; ++Index)
-		{
-			if (Data[Index] == Key)
-			{
-				return Index;
-			}
-		}
-		return INDEX_NONE;
+		return IndexOfByPredicate([&Key](const T& Element) { return Element == Key; });
 	}
 
 	template <typename Predicate>
@@ -686,32 +570,13 @@ public:
 	}
 
 	template <typename KeyType>
-	[[nodiscard]] T* FindByKey(const KeyType& Key)
-	{
-		const int32 Index = IndexOfByKey(Key);
-		return Index == INDEX_NONE ? nullptr : Data + Index;
-	}
-
+	[[nodiscard]] T* FindByKey(const KeyType& Key) { return ElementOrNull(IndexOfByKey(Key)); }
 	template <typename KeyType>
-	[[nodiscard]] const T* FindByKey(const KeyType& Key) const
-	{
-		const int32 Index = IndexOfByKey(Key);
-		return Index == INDEX_NONE ? nullptr : Data + Index;
-	}
-
+	[[nodiscard]] const T* FindByKey(const KeyType& Key) const { return ElementOrNull(IndexOfByKey(Key)); }
 	template <typename Predicate>
-	[[nodiscard]] T* FindByPredicate(const Predicate& Pred)
-	{
-		const int32 Index = IndexOfByPredicate(Pred);
-		return Index == INDEX_NONE ? nullptr : Data + Index;
-	}
-
+	[[nodiscard]] T* FindByPredicate(const Predicate& Pred) { return ElementOrNull(IndexOfByPredicate(Pred)); }
 	template <typename Predicate>
-	[[nodiscard]] const T* FindByPredicate(const Predicate& Pred) const
-	{
-		const int32 Index = IndexOfByPredicate(Pred);
-		return Index == INDEX_NONE ? nullptr : Data + Index;
-	}
+	[[nodiscard]] const T* FindByPredicate(const Predicate& Pred) const { return ElementOrNull(IndexOfByPredicate(Pred)); }
 
 	template <typename Predicate>
 	[[nodiscard]] TArray<T> FilterByPredicate(const Predicate& Pred) const
@@ -803,6 +668,18 @@ private:
 
 	[[nodiscard]] bool UsesHeap() const { return Data != Inline.Get(); }
 
+	int32 RemoveFound(int32 Index, bool bSwap)
+	{
+		if (Index == INDEX_NONE)
+		{
+			return 0;
+		}
+		bSwap ? RemoveAtSwap(Index) : RemoveAt(Index);
+		return 1;
+	}
+
+	[[nodiscard]] T* ElementOrNull(int32 Index) const { return Index == INDEX_NONE ? nullptr : Data + Index; }
+
 	static void DestroyRange(T* First, int32 Count)
 	{
 		if constexpr (!std::is_trivially_destructible_v<T>)
@@ -816,6 +693,45 @@ private:
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
 			::new (static_cast<void*>(First + Index)) T();
+		}
+	}
+
+	// Trivial types keep whatever the memory holds; others are default-constructed,
+	// so every element is a live object.
+	static void UninitializedConstruct(T* First, int32 Count)
+	{
+		if constexpr (!std::is_trivially_default_constructible_v<T>)
+		{
+			for (int32 Index = 0; Index < Count; ++Index)
+			{
+				::new (static_cast<void*>(First + Index)) T;
+			}
+		}
+	}
+
+	static void ZeroConstruct(T* First, int32 Count)
+	{
+		if constexpr (std::is_trivially_default_constructible_v<T>)
+		{
+			std::memset(static_cast<void*>(First), 0, sizeof(T) * static_cast<SIZE_T>(Count));
+		}
+		else
+		{
+			ValueConstruct(First, Count);
+		}
+	}
+
+	template <typename GrowFunction>
+	void ResizeTo(int32 NewNum, bool bAllowShrinking, GrowFunction Grow)
+	{
+		check(NewNum >= 0);
+		if (NewNum > ArrayNum)
+		{
+			(this->*Grow)(NewNum - ArrayNum);
+		}
+		else if (NewNum < ArrayNum)
+		{
+			RemoveAt(NewNum, ArrayNum - NewNum, bAllowShrinking);
 		}
 	}
 
@@ -916,6 +832,17 @@ private:
 			}
 		}
 		ArrayNum += Count;
+	}
+
+	template <typename OtherAllocator>
+	void ReplaceWith(TArray<T, OtherAllocator>& Other)
+	{
+		DestroyRange(Data, ArrayNum);
+		ArrayNum = 0;
+		ReleaseHeap();
+		Data = Inline.Get();
+		ArrayMax = InlineCapacity;
+		TakeFrom(Other);
 	}
 
 	template <typename OtherAllocator>

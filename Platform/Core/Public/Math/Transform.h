@@ -16,24 +16,24 @@ struct FTransform
 {
 	static const FTransform Identity;
 
-	FTransform() = default;
-	explicit FTransform(const FVector& InTranslation)
+	constexpr FTransform() = default;
+	explicit constexpr FTransform(const FVector& InTranslation)
 		: Translation(InTranslation)
 	{
 	}
-	explicit FTransform(const FQuat& InRotation)
+	explicit constexpr FTransform(const FQuat& InRotation)
 		: Rotation(InRotation)
 	{
 	}
 	explicit FTransform(const FRotator& InRotation);
-	FTransform(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D = FVector::OneVector)
+	constexpr FTransform(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D = FVector::OneVector)
 		: Rotation(InRotation)
 		, Translation(InTranslation)
 		, Scale3D(InScale3D)
 	{
 	}
 	FTransform(const FRotator& InRotation, const FVector& InTranslation, const FVector& InScale3D = FVector::OneVector);
-	explicit FTransform(EForceInit)
+	explicit constexpr FTransform(EForceInit)
 	{
 	}
 
@@ -113,6 +113,6 @@ private:
 	FVector Scale3D = FVector::OneVector;
 };
 
-inline const FTransform FTransform::Identity{};
+inline constexpr FTransform FTransform::Identity{};
 
 std::ostream& operator<<(std::ostream& Stream, const FTransform& T);
