@@ -235,7 +235,7 @@ double FValleyShape::HeightAt(int I, int J) const
 
     const double Out = Distance - Bank;
     double Height = R.Floodplain + 0.7 * Out;
-    Height += R.GorgeWall * (1.0 - Smoothstep(Distance, Bank + 2.0, Bank + 6.0));
+    Height += R.GorgeWall * (1.0 - Smoothstep(Distance, Bank + 1.0, Bank + 3.5));
     Height += R.Relief * 2.0 * (ValleyNoise::Fractal2D(I, J, 26.0, 3, 61U) - 0.5) * Smoothstep(Out, 0.0, 4.0);
 
     // Terraces and hills are laid out from the valley axis.
