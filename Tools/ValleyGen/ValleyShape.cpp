@@ -193,7 +193,8 @@ void FValleyShape::LayOutFloor()
         R.EastRiser = 150.0 + 170.0 * ValleyNoise::Value1D(J, 110.0, 42U);
         R.WestTerrace = 18.0 + 55.0 * ValleyNoise::Value1D(J, 130.0, 43U);
         R.EastTerrace = 18.0 + 55.0 * ValleyNoise::Value1D(J, 130.0, 44U);
-        R.Relief = Lerp(7.0, 2.0, QuietFloor(J));
+        R.Relief = Lerp(16.0, 2.0, QuietFloor(J));
+        R.Rise = Lerp(1.1, 0.6, QuietFloor(J));
     }
 }
 
@@ -234,20 +235,27 @@ double FValleyShape::HeightAt(int I, int J) const
     }
 
     const double Out = Distance - Bank;
-    double Height = R.Floodplain + 0.7 * Out;
+    const double Open = Smoothstep(Out, 0.0, 4.0);
+    double Height = R.Floodplain + R.Rise * Out;
     Height += R.GorgeWall * (1.0 - Smoothstep(Distance, Bank + 1.0, Bank + 3.5));
-    Height += R.Relief * 2.0 * (ValleyNoise::Fractal2D(I, J, 26.0, 3, 61U) - 0.5) * Smoothstep(Out, 0.0, 4.0);
+    Height += R.Relief * 2.0 * (ValleyNoise::Fractal2D(I, J, 40.0, 4, 61U) - 0.5) * Open;
+    // Old channels the river left behind: shallow troughs winding over the
+    // floor, filled in towards the quiet rows.
+    const double Scar = ValleyNoise::Ridged2D(I + 0.37 * J, J, 150.0, 2, 64U);
+    Height -= R.Relief * 1.6 * Scar * Scar * Scar * Smoothstep(Out, 3.0, 12.0);
 
     // Terraces and hills are laid out from the valley axis.
     const bool bWestOfAxis = I < R.Axis;
     const double FromAxis = std::fabs(I - R.Axis);
-    const double Edge = (bWestOfAxis ? R.WestEdge : R.EastEdge) + 10.0 * (ValleyNoise::Value2D(I, J, 45.0, 62U) - 0.5);
+    const double Edge = (bWestOfAxis ? R.WestEdge : R.EastEdge) + 20.0 * (ValleyNoise::Value2D(I, J, 70.0, 62U) - 0.5) +
+                        8.0 * (ValleyNoise::Value2D(I, J, 23.0, 65U) - 0.5);
     const double Riser = bWestOfAxis ? R.WestRiser : R.EastRiser;
-    Height += Riser * Smoothstep(FromAxis, Edge, Edge + 7.0);
+    const double RiserWidth = 5.0 + 8.0 * ValleyNoise::Value2D(I, J, 90.0, 66U);
+    Height += Riser * Smoothstep(FromAxis, Edge, Edge + RiserWidth);
     Height += 40.0 * (ValleyNoise::Fractal2D(I, J, 60.0, 3, 63U) - 0.5) * Smoothstep(FromAxis, Edge, Edge + 12.0);
 
     const double Terrace = bWestOfAxis ? R.WestTerrace : R.EastTerrace;
-    Height += HillHeight(I, J, FromAxis - (Edge + 7.0 + Terrace));
+    Height += HillHeight(I, J, FromAxis - (Edge + RiserWidth + Terrace));
     return std::clamp(Height, -590.0, 24900.0);
 }
 

@@ -18,6 +18,7 @@ struct FValleyRow
     double Floodplain = 0.0;   // ground at the bank top, cm
     double GorgeWall = 0.0;    // extra height of the rock walls at the dam site, cm
     double Relief = 0.0;       // amplitude of the floodplain's small bumps, cm
+    double Rise = 0.0;         // how fast the floodplain rises away from the river, cm per column
     double WestEdge = 0.0;     // columns from the valley axis to the foot of the terrace riser
     double EastEdge = 0.0;
     double WestRiser = 0.0;    // height of the terrace step, cm
