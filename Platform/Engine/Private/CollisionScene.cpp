@@ -1,0 +1,429 @@
+#include "Collision/CollisionScene.h"
+
+#include "CollisionQueryParams.h"
+#include "Components/PrimitiveComponent.h"
+#include "Engine/HitResult.h"
+#include "GameFramework/Actor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+	// 25 m cells: a landscape component of 94.5 m covers a handful, a wall box one.
+	constexpr double CellSize = 2500.0;
+	constexpr double InvCellSize = 1.0 / CellSize;
+	// Bounds are widened this much before they are binned, so a trace that runs
+	// along a cell border still meets what touches it.
+	constexpr double BinningSlack = 0.01;
+	constexpr int64 MaxCellsPerPrimitive = 4096;
+	constexpr int64 MaxGridCells = 1 << 20;
+	constexpr int32 CellLimit = 1 << 24;
+
+	int32 CellCoordinate(double Value)
+	{
+		const double Cell = std::floor(Value * InvCellSize);
+		return Cell < -CellLimit ? -CellLimit : (Cell > CellLimit ? CellLimit : static_cast<int32>(Cell));
+	}
+
+	bool IsFiniteBox(const FBox& Box)
+	{
+		return std::isfinite(Box.Min.X) && std::isfinite(Box.Min.Y) && std::isfinite(Box.Min.Z) &&
+			std::isfinite(Box.Max.X) && std::isfinite(Box.Max.Y) && std::isfinite(Box.Max.Z);
+	}
+}
+
+struct FCollisionScene::FTraceState
+{
+	FVector Start;
+	FVector End;
+	FVector Delta;
+	ECollisionChannel Channel = ECC_Visibility;
+	const FCollisionQueryParams* Params = nullptr;
+	const FCollisionResponseParams* ResponseParams = nullptr;
+	bool bAnyHit = false;
+	bool bFound = false;
+	double BestTime = std::numeric_limits<double>::infinity();
+	int64 BestOrder = 0;
+	const UPrimitiveComponent* BestComponent = nullptr;
+	FPrimitiveTraceResult Best;
+};
+
+FCollisionScene::FCollisionScene() = default;
+
+// ---- Membership ----
+
+void FCollisionScene::AddPrimitive(UPrimitiveComponent* Component)
+{
+	if (!Component || Component->CollisionSceneSlot >= 0)
+	{
+		return;
+	}
+	int32 Slot;
+	if (!FreeSlots.empty())
+	{
+		Slot = FreeSlots.back();
+		FreeSlots.pop_back();
+	}
+	else
+	{
+		Slot = static_cast<int32>(Entries.size());
+		Entries.emplace_back();
+	}
+	FEntry& Entry = Entries[Slot];
+	Entry = FEntry();
+	Entry.Component = Component;
+	Entry.Order = NextOrder++;
+	Component->CollisionSceneSlot = Slot;
+	++NumPrimitives;
+	Index(Slot);
+}
+
+void FCollisionScene::RemovePrimitive(UPrimitiveComponent* Component)
+{
+	if (!Component || Component->CollisionSceneSlot < 0)
+	{
+		return;
+	}
+	const int32 Slot = Component->CollisionSceneSlot;
+	Unindex(Slot);
+	Entries[Slot] = FEntry();
+	FreeSlots.push_back(Slot);
+	Component->CollisionSceneSlot = -1;
+	--NumPrimitives;
+}
+
+void FCollisionScene::UpdatePrimitive(UPrimitiveComponent* Component)
+{
+	if (!Component || Component->CollisionSceneSlot < 0)
+	{
+		return;
+	}
+	const int32 Slot = Component->CollisionSceneSlot;
+	FEntry& Entry = Entries[Slot];
+	const FBox NewBounds = Component->GetCollisionBounds();
+	int32 MinX, MinY, MaxX, MaxY;
+	const bool bBinnable = NewBounds.IsValid && IsFiniteBox(NewBounds) && CellRangeOf(NewBounds, MinX, MinY, MaxX, MaxY);
+	if (bBinnable && Entry.bIndexed && !Entry.bOversized && MinX == Entry.CellMinX && MinY == Entry.CellMinY &&
+		MaxX == Entry.CellMaxX && MaxY == Entry.CellMaxY)
+	{
+		Entry.Bounds = NewBounds;
+		return;
+	}
+	Unindex(Slot);
+	Index(Slot);
+}
+
+bool FCollisionScene::CellRangeOf(const FBox& Bounds, int32& OutMinX, int32& OutMinY, int32& OutMaxX, int32& OutMaxY) const
+{
+	OutMinX = CellCoordinate(Bounds.Min.X - BinningSlack);
+	OutMinY = CellCoordinate(Bounds.Min.Y - BinningSlack);
+	OutMaxX = CellCoordinate(Bounds.Max.X + BinningSlack);
+	OutMaxY = CellCoordinate(Bounds.Max.Y + BinningSlack);
+	const int64 Count = (static_cast<int64>(OutMaxX) - OutMinX + 1) * (static_cast<int64>(OutMaxY) - OutMinY + 1);
+	return Count <= MaxCellsPerPrimitive;
+}
+
+void FCollisionScene::Index(int32 Slot)
+{
+	FEntry& Entry = Entries[Slot];
+	Entry.Bounds = Entry.Component->GetCollisionBounds();
+	if (!Entry.Bounds.IsValid || !IsFiniteBox(Entry.Bounds))
+	{
+		return;
+	}
+	Entry.bIndexed = true;
+	int32 MinX, MinY, MaxX, MaxY;
+	if (!CellRangeOf(Entry.Bounds, MinX, MinY, MaxX, MaxY))
+	{
+		Entry.bOversized = true;
+		Oversized.push_back(Slot);
+		return;
+	}
+	const bool bInside = GridSizeX > 0 && MinX >= GridMinX && MinY >= GridMinY && MaxX < GridMinX + GridSizeX &&
+		MaxY < GridMinY + GridSizeY;
+	if (!bInside)
+	{
+		const int32 NewMinX = GridSizeX > 0 ? std::min(GridMinX, MinX) : MinX;
+		const int32 NewMinY = GridSizeY > 0 ? std::min(GridMinY, MinY) : MinY;
+		const int32 NewMaxX = GridSizeX > 0 ? std::max(GridMinX + GridSizeX - 1, MaxX) : MaxX;
+		const int32 NewMaxY = GridSizeY > 0 ? std::max(GridMinY + GridSizeY - 1, MaxY) : MaxY;
+		const int64 NewCells = (static_cast<int64>(NewMaxX) - NewMinX + 1) * (static_cast<int64>(NewMaxY) - NewMinY + 1);
+		if (NewCells > MaxGridCells)
+		{
+			Entry.bOversized = true;
+			Oversized.push_back(Slot);
+			return;
+		}
+		RebuildGrid(NewMinX, NewMinY, NewMaxX, NewMaxY);
+	}
+	Entry.CellMinX = MinX;
+	Entry.CellMinY = MinY;
+	Entry.CellMaxX = MaxX;
+	Entry.CellMaxY = MaxY;
+	for (int32 CellY = MinY; CellY <= MaxY; ++CellY)
+	{
+		for (int32 CellX = MinX; CellX <= MaxX; ++CellX)
+		{
+			CellAt(CellX, CellY)->push_back(Slot);
+		}
+	}
+}
+
+void FCollisionScene::Unindex(int32 Slot)
+{
+	FEntry& Entry = Entries[Slot];
+	if (!Entry.bIndexed)
+	{
+		return;
+	}
+	if (Entry.bOversized)
+	{
+		Oversized.erase(std::remove(Oversized.begin(), Oversized.end(), Slot), Oversized.end());
+	}
+	else
+	{
+		for (int32 CellY = Entry.CellMinY; CellY <= Entry.CellMaxY; ++CellY)
+		{
+			for (int32 CellX = Entry.CellMinX; CellX <= Entry.CellMaxX; ++CellX)
+			{
+				std::vector<int32>& Cell = *CellAt(CellX, CellY);
+				Cell.erase(std::remove(Cell.begin(), Cell.end(), Slot), Cell.end());
+			}
+		}
+	}
+	Entry.bIndexed = false;
+	Entry.bOversized = false;
+	Entry.CellMaxX = Entry.CellMinX - 1;
+}
+
+void FCollisionScene::RebuildGrid(int32 NewMinX, int32 NewMinY, int32 NewMaxX, int32 NewMaxY)
+{
+	// Leave room to grow, so that a world filling up does not rebuild often.
+	const int32 MarginX = std::max(2, (NewMaxX - NewMinX + 1) / 4);
+	const int32 MarginY = std::max(2, (NewMaxY - NewMinY + 1) / 4);
+	int64 SizeX = static_cast<int64>(NewMaxX) - NewMinX + 1 + 2 * MarginX;
+	int64 SizeY = static_cast<int64>(NewMaxY) - NewMinY + 1 + 2 * MarginY;
+	int32 UsedMarginX = MarginX;
+	int32 UsedMarginY = MarginY;
+	if (SizeX * SizeY > MaxGridCells)
+	{
+		UsedMarginX = 0;
+		UsedMarginY = 0;
+		SizeX = static_cast<int64>(NewMaxX) - NewMinX + 1;
+		SizeY = static_cast<int64>(NewMaxY) - NewMinY + 1;
+	}
+	GridMinX = NewMinX - UsedMarginX;
+	GridMinY = NewMinY - UsedMarginY;
+	GridSizeX = static_cast<int32>(SizeX);
+	GridSizeY = static_cast<int32>(SizeY);
+	Cells.assign(static_cast<size_t>(SizeX * SizeY), std::vector<int32>());
+	for (int32 Slot = 0; Slot < static_cast<int32>(Entries.size()); ++Slot)
+	{
+		const FEntry& Entry = Entries[Slot];
+		if (!Entry.Component || !Entry.bIndexed || Entry.bOversized)
+		{
+			continue;
+		}
+		for (int32 CellY = Entry.CellMinY; CellY <= Entry.CellMaxY; ++CellY)
+		{
+			for (int32 CellX = Entry.CellMinX; CellX <= Entry.CellMaxX; ++CellX)
+			{
+				CellAt(CellX, CellY)->push_back(Slot);
+			}
+		}
+	}
+}
+
+std::vector<int32>* FCollisionScene::CellAt(int32 CellX, int32 CellY)
+{
+	return &Cells[static_cast<size_t>(CellY - GridMinY) * GridSizeX + (CellX - GridMinX)];
+}
+
+const std::vector<int32>* FCollisionScene::CellAt(int32 CellX, int32 CellY) const
+{
+	return &Cells[static_cast<size_t>(CellY - GridMinY) * GridSizeX + (CellX - GridMinX)];
+}
+
+// ---- Queries ----
+
+bool FCollisionScene::BlocksTrace(const UPrimitiveComponent* Component, ECollisionChannel TraceChannel,
+	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams)
+{
+	if (!IsValid(Component) || !Component->IsRegistered())
+	{
+		return false;
+	}
+	const AActor* Owner = Component->GetOwner();
+	if (Owner && (Owner->IsGarbage() || !Owner->GetActorEnableCollision()))
+	{
+		return false;
+	}
+	if (!CollisionEnabledHasQuery(Component->GetCollisionEnabled()))
+	{
+		return false;
+	}
+	const ECollisionResponse Own = Component->GetCollisionResponseToChannel(TraceChannel);
+	const ECollisionResponse Trace = ResponseParams.CollisionResponse.GetResponse(Component->GetCollisionObjectType());
+	if (std::min(Own, Trace) != ECR_Block)
+	{
+		return false;
+	}
+	return !Params.IsComponentIgnored(Component) && !Params.IsActorIgnored(Owner);
+}
+
+void FCollisionScene::TestSlot(int32 Slot, FTraceState& State) const
+{
+	const FEntry& Entry = Entries[Slot];
+	if (Entry.Stamp == CurrentStamp)
+	{
+		return;
+	}
+	Entry.Stamp = CurrentStamp;
+	const double MaxTime = State.bFound ? State.BestTime : 1.0;
+	double TimeMin = 0.0;
+	double TimeMax = MaxTime;
+	if (!UE::Collision::ClipSegmentToBox(State.Start, State.Delta, Entry.Bounds.Min, Entry.Bounds.Max, TimeMin, TimeMax))
+	{
+		return;
+	}
+	if (!BlocksTrace(Entry.Component, State.Channel, *State.Params, *State.ResponseParams))
+	{
+		return;
+	}
+	FPrimitiveTraceResult Result;
+	if (!Entry.Component->TraceLineSegment(State.Start, State.End, MaxTime, State.Params->bTraceComplex, Result))
+	{
+		return;
+	}
+	const bool bNearer = !State.bFound || Result.Time < State.BestTime ||
+		(Result.Time == State.BestTime && Entry.Order < State.BestOrder);
+	if (bNearer)
+	{
+		State.bFound = true;
+		State.BestTime = Result.Time;
+		State.BestOrder = Entry.Order;
+		State.BestComponent = Entry.Component;
+		State.Best = Result;
+	}
+}
+
+void FCollisionScene::WalkCells(FTraceState& State) const
+{
+	if (GridSizeX <= 0 || GridSizeY <= 0)
+	{
+		return;
+	}
+	const FVector GridMin(GridMinX * CellSize, GridMinY * CellSize, -std::numeric_limits<double>::infinity());
+	const FVector GridMax((GridMinX + GridSizeX) * CellSize, (GridMinY + GridSizeY) * CellSize,
+		std::numeric_limits<double>::infinity());
+	double TimeIn = 0.0;
+	double TimeOut = 1.0;
+	const FVector FlatDelta(State.Delta.X, State.Delta.Y, 0.0);
+	if (!UE::Collision::ClipSegmentToBox(State.Start, FlatDelta, GridMin, GridMax, TimeIn, TimeOut))
+	{
+		return;
+	}
+	const auto ClampCell = [](int32 Cell, int32 Min, int32 Size) { return Cell < Min ? Min : (Cell >= Min + Size ? Min + Size - 1 : Cell); };
+	const FVector Entry = State.Start + State.Delta * TimeIn;
+	int32 CellX = ClampCell(CellCoordinate(Entry.X), GridMinX, GridSizeX);
+	int32 CellY = ClampCell(CellCoordinate(Entry.Y), GridMinY, GridSizeY);
+	const int32 StepX = State.Delta.X > 0.0 ? 1 : (State.Delta.X < 0.0 ? -1 : 0);
+	const int32 StepY = State.Delta.Y > 0.0 ? 1 : (State.Delta.Y < 0.0 ? -1 : 0);
+	const double Infinity = std::numeric_limits<double>::infinity();
+	const auto NextBoundaryTime = [&](int32 Cell, int32 Step, double Origin, double Direction) {
+		if (Step == 0)
+		{
+			return Infinity;
+		}
+		const double Boundary = (Step > 0 ? Cell + 1 : Cell) * CellSize;
+		return (Boundary - Origin) / Direction;
+	};
+	double NextX = NextBoundaryTime(CellX, StepX, State.Start.X, State.Delta.X);
+	double NextY = NextBoundaryTime(CellY, StepY, State.Start.Y, State.Delta.Y);
+	const double DeltaTimeX = StepX != 0 ? CellSize / std::abs(State.Delta.X) : Infinity;
+	const double DeltaTimeY = StepY != 0 ? CellSize / std::abs(State.Delta.Y) : Infinity;
+	for (;;)
+	{
+		for (const int32 Slot : *CellAt(CellX, CellY))
+		{
+			TestSlot(Slot, State);
+			if (State.bFound && State.bAnyHit)
+			{
+				return;
+			}
+		}
+		const double CellExit = std::min(std::min(NextX, NextY), TimeOut);
+		if (CellExit >= TimeOut || (State.bFound && State.BestTime < CellExit))
+		{
+			return;
+		}
+		if (NextX <= NextY)
+		{
+			CellX += StepX;
+			NextX += DeltaTimeX;
+		}
+		else
+		{
+			CellY += StepY;
+			NextY += DeltaTimeY;
+		}
+		if (CellX < GridMinX || CellX >= GridMinX + GridSizeX || CellY < GridMinY || CellY >= GridMinY + GridSizeY)
+		{
+			return;
+		}
+	}
+}
+
+bool FCollisionScene::LineTrace(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams, FHitResult* OutHit) const
+{
+	if (++CurrentStamp == 0)
+	{
+		for (const FEntry& Entry : Entries)
+		{
+			Entry.Stamp = 0;
+		}
+		CurrentStamp = 1;
+	}
+	FTraceState State;
+	State.Start = Start;
+	State.End = End;
+	State.Delta = End - Start;
+	State.Channel = TraceChannel;
+	State.Params = &Params;
+	State.ResponseParams = &ResponseParams;
+	State.bAnyHit = OutHit == nullptr;
+	for (const int32 Slot : Oversized)
+	{
+		TestSlot(Slot, State);
+	}
+	if (!(State.bFound && State.bAnyHit))
+	{
+		WalkCells(State);
+	}
+	if (!OutHit)
+	{
+		return State.bFound;
+	}
+	*OutHit = FHitResult(Start, End);
+	if (!State.bFound)
+	{
+		return false;
+	}
+	UPrimitiveComponent* Component = const_cast<UPrimitiveComponent*>(State.BestComponent);
+	OutHit->bBlockingHit = true;
+	OutHit->bStartPenetrating = State.Best.bStartPenetrating;
+	OutHit->Time = static_cast<float>(State.Best.Time);
+	OutHit->Distance = static_cast<float>(State.Delta.Size() * State.Best.Time);
+	OutHit->ImpactPoint = State.Best.ImpactPoint;
+	OutHit->Location = State.Best.ImpactPoint;
+	OutHit->ImpactNormal = State.Best.ImpactNormal;
+	OutHit->Normal = State.Best.ImpactNormal;
+	OutHit->PenetrationDepth = static_cast<float>(State.Best.PenetrationDepth);
+	OutHit->FaceIndex = State.Best.FaceIndex;
+	OutHit->Component = Component;
+	OutHit->HitActor = Component->GetOwner();
+	return true;
+}

@@ -1,0 +1,7 @@
+#include "Engine/StaticMeshActor.h"
+
+AStaticMeshActor::AStaticMeshActor()
+{
+	StaticMeshComponent = CreateDefaultSubobject<UStaticMeshComponent>(TEXT("StaticMeshComponent0"));
+	RootComponent = StaticMeshComponent;
+}
