@@ -214,48 +214,60 @@ double FValleyShape::HillHeight(int I, int J, double Beyond) const
     return Slope + Reach * (Ridges + Knolls);
 }
 
-double FValleyShape::HeightAt(int I, int J) const
+// The river's own cross-section: a bed that rises a little towards the bank
+// foot, then the bank up to the floodplain (and the gorge walls at the dam).
+double FValleyShape::ChannelHeight(const FValleyRow& R, double Distance, double Bank)
 {
-    const FValleyRow& R = Row(J);
-    const double Across = I - R.Centre;
-    const double Distance = std::fabs(Across);
-    const bool bWest = Across < 0.0;
-    const double Bank = bWest ? R.WestBank : R.EastBank;
-    const double Foot = R.Bed + R.BottomRise;
-
     if (Distance <= R.BottomHalfWidth)
     {
         const double U = Distance / R.BottomHalfWidth;
         return R.Bed + R.BottomRise * U * U;
     }
+    const double Foot = R.Bed + R.BottomRise;
     const double Top = R.Floodplain + R.GorgeWall;
-    if (Distance < Bank)
-    {
-        return Foot + (Top - Foot) * Smoothstep(Distance, R.BottomHalfWidth, Bank);
-    }
+    return Foot + (Top - Foot) * Smoothstep(Distance, R.BottomHalfWidth, Bank);
+}
 
+// The floodplain beyond the bank top, rising gently away from the river.
+double FValleyShape::FloodplainHeight(int I, int J, const FValleyRow& R, double Distance, double Bank)
+{
     const double Out = Distance - Bank;
-    const double Open = Smoothstep(Out, 0.0, 4.0);
     double Height = R.Floodplain + R.Rise * Out;
     Height += R.GorgeWall * (1.0 - Smoothstep(Distance, Bank + 1.0, Bank + 3.5));
-    Height += R.Relief * 2.0 * (ValleyNoise::Fractal2D(I, J, 40.0, 4, 61U) - 0.5) * Open;
+    Height += R.Relief * 2.0 * (ValleyNoise::Fractal2D(I, J, 40.0, 4, 61U) - 0.5) * Smoothstep(Out, 0.0, 4.0);
     // Old channels the river left behind: shallow troughs winding over the
     // floor, filled in towards the quiet rows.
     const double Scar = ValleyNoise::Ridged2D(I + 0.37 * J, J, 150.0, 2, 64U);
-    Height -= R.Relief * 1.6 * Scar * Scar * Scar * Smoothstep(Out, 3.0, 12.0);
+    return Height - R.Relief * 1.6 * Scar * Scar * Scar * Smoothstep(Out, 3.0, 12.0);
+}
 
-    // Terraces and hills are laid out from the valley axis.
-    const bool bWestOfAxis = I < R.Axis;
+// The terrace step and the valley side above it, laid out from the valley
+// axis, with winding edges.
+double FValleyShape::TerraceHeight(int I, int J, const FValleyRow& R) const
+{
+    const bool bWest = I < R.Axis;
     const double FromAxis = std::fabs(I - R.Axis);
-    const double Edge = (bWestOfAxis ? R.WestEdge : R.EastEdge) + 20.0 * (ValleyNoise::Value2D(I, J, 70.0, 62U) - 0.5) +
+    const double Edge = (bWest ? R.WestEdge : R.EastEdge) + 20.0 * (ValleyNoise::Value2D(I, J, 70.0, 62U) - 0.5) +
                         8.0 * (ValleyNoise::Value2D(I, J, 23.0, 65U) - 0.5);
-    const double Riser = bWestOfAxis ? R.WestRiser : R.EastRiser;
+    const double Riser = bWest ? R.WestRiser : R.EastRiser;
     const double RiserWidth = 5.0 + 8.0 * ValleyNoise::Value2D(I, J, 90.0, 66U);
-    Height += Riser * Smoothstep(FromAxis, Edge, Edge + RiserWidth);
+    double Height = Riser * Smoothstep(FromAxis, Edge, Edge + RiserWidth);
     Height += 40.0 * (ValleyNoise::Fractal2D(I, J, 60.0, 3, 63U) - 0.5) * Smoothstep(FromAxis, Edge, Edge + 12.0);
+    const double Terrace = bWest ? R.WestTerrace : R.EastTerrace;
+    return Height + HillHeight(I, J, FromAxis - (Edge + RiserWidth + Terrace));
+}
 
-    const double Terrace = bWestOfAxis ? R.WestTerrace : R.EastTerrace;
-    Height += HillHeight(I, J, FromAxis - (Edge + RiserWidth + Terrace));
+double FValleyShape::HeightAt(int I, int J) const
+{
+    const FValleyRow& R = Row(J);
+    const double Across = I - R.Centre;
+    const double Distance = std::fabs(Across);
+    const double Bank = Across < 0.0 ? R.WestBank : R.EastBank;
+    if (Distance < Bank)
+    {
+        return ChannelHeight(R, Distance, Bank);
+    }
+    const double Height = FloodplainHeight(I, J, R, Distance, Bank) + TerraceHeight(I, J, R);
     return std::clamp(Height, -590.0, 24900.0);
 }
 

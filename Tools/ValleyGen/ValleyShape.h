@@ -50,6 +50,9 @@ private:
     void LayOutBed();
     void LayOutChannel();
     void LayOutFloor();
+    static double ChannelHeight(const FValleyRow& R, double Distance, double Bank);
+    static double FloodplainHeight(int I, int J, const FValleyRow& R, double Distance, double Bank);
+    double TerraceHeight(int I, int J, const FValleyRow& R) const;
     double HillHeight(int I, int J, double Beyond) const;
 
     std::vector<FValleyRow> Rows;
