@@ -95,18 +95,21 @@ double FValleyShape::RampHeight(double Row)
     return Row * 2.018333333333326 + 187.9833333333354;
 }
 
+// The table steps by whole columns; the module smooths it over three rows, and
+// the ground follows a smoother line still, so the banks run without stairs.
+// It stays within about half a column of the module's reading.
 void FValleyShape::LayOutCentre()
 {
     std::vector<double> Centres(Vertices);
     for (int J = 0; J < Vertices; ++J)
     {
-        // The same smoothing the module reads the table with.
         Centres[static_cast<std::size_t>(J)] = 504.0 + 0.25 * Entry(J - 1) + 0.5 * Entry(J) + 0.25 * Entry(J + 1);
-        Rows[static_cast<std::size_t>(J)].Centre = Centres[static_cast<std::size_t>(J)];
     }
+    const std::vector<double> Course = BoxAverage(BoxAverage(Centres, 3), 3);
     const std::vector<double> Axis = BoxAverage(BoxAverage(Centres, 120), 120);
     for (int J = 0; J < Vertices; ++J)
     {
+        Rows[static_cast<std::size_t>(J)].Centre = Course[static_cast<std::size_t>(J)];
         Rows[static_cast<std::size_t>(J)].Axis = Axis[static_cast<std::size_t>(J)];
     }
 }

@@ -8,7 +8,7 @@
 // centreline table; everything else is laid out across the river row by row.
 struct FValleyRow
 {
-    double Centre = 0.0;       // smoothed centre column of the river
+    double Centre = 0.0;       // centre column of the river bed
     double Axis = 0.0;         // centre column of the valley floor
     double Bed = 0.0;          // river bed at the centre, cm
     double BottomRise = 0.0;   // how much the bed rises towards the bank foot, cm
