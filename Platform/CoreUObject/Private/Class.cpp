@@ -9,8 +9,8 @@ namespace
 {
 	std::vector<UClass*>& AllClasses()
 	{
-		static std::vector<UClass*> Classes;
-		return Classes;
+		static std::vector<UClass*>* Classes = new std::vector<UClass*>;
+		return *Classes;
 	}
 
 	FString StripClassPrefix(const FString& CppName)

@@ -18,8 +18,8 @@ namespace
 
 	FAssetTable& Table()
 	{
-		static FAssetTable Assets;
-		return Assets;
+		static FAssetTable* Assets = new FAssetTable;
+		return *Assets;
 	}
 
 	std::string PathKey(const FString& Path)

@@ -5,8 +5,8 @@
 
 UPackage* CreatePackage(const TCHAR* PackagePath)
 {
-	static std::unordered_map<std::string, UPackage*> Packages;
-	UPackage*& Package = Packages[PackagePath];
+	static auto* Packages = new std::unordered_map<std::string, UPackage*>;
+	UPackage*& Package = (*Packages)[PackagePath];
 	if (!Package)
 	{
 		Package = static_cast<UPackage*>(StaticConstructObject(UPackage::StaticClass(), nullptr, FName(PackagePath)));

@@ -4,8 +4,9 @@
 
 FUObjectArray& GetUObjectArray()
 {
-	static FUObjectArray Array;
-	return Array;
+	// Never destroyed: objects that live for the process stay reachable to the end.
+	static FUObjectArray* Array = new FUObjectArray;
+	return *Array;
 }
 
 int32 FUObjectArray::AllocateIndex(UObject* Object)

@@ -43,7 +43,7 @@ UMaterialInterface* UStaticMeshComponent::GetMaterial(int32 ElementIndex) const
 
 int32 UStaticMeshComponent::GetNumMaterials() const
 {
-	const int32 MeshSlots = StaticMesh ? StaticMesh->GetNumSections() : 0;
+	const int32 MeshSlots = StaticMesh ? StaticMesh->GetNumMaterials() : 0;
 	return FMath::Max(MeshSlots, UMeshComponent::GetNumMaterials());
 }
 

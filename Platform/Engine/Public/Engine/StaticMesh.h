@@ -1,5 +1,5 @@
-// UStaticMesh: a mesh asset. The stand-in keeps its bounds, which is all that
-// collision and placement need, and a simple shape for a renderer.
+// UStaticMesh: a mesh asset: its bounds, which collision and placement use, and
+// its sections for a renderer.
 #pragma once
 
 #include "Math/Box.h"
@@ -8,11 +8,15 @@
 
 class UMaterialInterface;
 
-enum class EStaticMeshPreviewShape : uint8
+// One section of a mesh in the mesh's own space; triangle (a, b, c) faces the
+// side of (c - a) x (b - a).
+struct FStaticMeshSectionData
 {
-	Box,
-	Cylinder,
-	Sphere,
+	int32 MaterialIndex = 0;
+	TArray<FVector> Positions;
+	TArray<FVector> Normals;
+	TArray<FVector2D> UV0;
+	TArray<int32> Triangles;
 };
 
 class UStaticMesh : public UObject
@@ -26,9 +30,10 @@ public:
 
 	UMaterialInterface* GetMaterial(int32 MaterialIndex) const;
 	void SetMaterial(int32 MaterialIndex, UMaterialInterface* NewMaterial);
-	int32 GetNumSections(int32 LODIndex = 0) const { return LODIndex == 0 ? FMath::Max(1, Materials.Num()) : 0; }
+	int32 GetNumMaterials() const { return Materials.Num(); }
+	int32 GetNumSections(int32 LODIndex = 0) const { return LODIndex == 0 ? Sections.Num() : 0; }
 
-	EStaticMeshPreviewShape PreviewShape = EStaticMeshPreviewShape::Box;
+	TArray<FStaticMeshSectionData> Sections;
 
 private:
 	FBox LocalBounds{FVector(-50.0, -50.0, -50.0), FVector(50.0, 50.0, 50.0)};
