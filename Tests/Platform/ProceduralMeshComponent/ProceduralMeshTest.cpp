@@ -1,0 +1,251 @@
+// Procedural mesh sections: what is kept of an upload, the call counts, and the
+// collision of sections made with it.
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "ProceduralMeshComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace
+{
+	// A grid of Quads x Quads quads of Size cm from the origin; height Z(i, j).
+	struct FGridMesh
+	{
+		TArray<FVector> Vertices;
+		TArray<int32> Triangles;
+		TArray<FVector> Normals;
+		TArray<FVector2D> UV0;
+		TArray<FLinearColor> Colors;
+	};
+
+	FGridMesh MakeGrid(int32 Quads, double Size, const std::function<double(int32, int32)>& Z)
+	{
+		FGridMesh Mesh;
+		for (int32 J = 0; J <= Quads; ++J)
+		{
+			for (int32 I = 0; I <= Quads; ++I)
+			{
+				Mesh.Vertices.Add(FVector(I * Size, J * Size, Z(I, J)));
+				Mesh.Normals.Add(FVector(0.0, 0.0, 1.0));
+				Mesh.UV0.Add(FVector2D(I, J));
+				Mesh.Colors.Add(FLinearColor(0.27f, 0.31f, 0.18f, 1.0f));
+			}
+		}
+		for (int32 J = 0; J < Quads; ++J)
+		{
+			for (int32 I = 0; I < Quads; ++I)
+			{
+				const int32 A = J * (Quads + 1) + I;
+				for (const int32 Index : {A, A + Quads + 2, A + 1, A, A + Quads + 1, A + Quads + 2})
+				{
+					Mesh.Triangles.Add(Index);
+				}
+			}
+		}
+		return Mesh;
+	}
+
+	double Wavy(int32 I, int32 J)
+	{
+		return 100.0 + 7.3 * std::sin(0.8 * I) + 3.1 * J;
+	}
+
+	class ProceduralMeshTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			World = UWorld::CreateWorld();
+			Owner = World->SpawnActor<AActor>();
+			Mesh = NewObject<UProceduralMeshComponent>(Owner);
+			Owner->SetRootComponent(Mesh);
+			Mesh->SetCollisionProfileName(TEXT("BlockAll"));
+			Mesh->RegisterComponent();
+		}
+		void TearDown() override { World->DestroyWorld(); }
+
+		void Upload(int32 Section, const FGridMesh& Grid, bool bCollision, bool bSRGB = false)
+		{
+			const TArray<FVector2D> None;
+			Mesh->CreateMeshSection_LinearColor(Section, Grid.Vertices, Grid.Triangles, Grid.Normals, Grid.UV0, None, None,
+				None, Grid.Colors, {}, bCollision, bSRGB);
+		}
+
+		bool TraceDown(double X, double Y, FHitResult& Hit, bool bComplex = false)
+		{
+			return World->LineTraceSingleByChannel(Hit, FVector(X, Y, 5000.0), FVector(X, Y, -5000.0), ECC_Visibility,
+				FCollisionQueryParams(TEXT("Test"), bComplex));
+		}
+
+		UWorld* World = nullptr;
+		AActor* Owner = nullptr;
+		UProceduralMeshComponent* Mesh = nullptr;
+	};
+}
+
+TEST_F(ProceduralMeshTest, SectionsKeepTheirArraysAndCountTheirCalls)
+{
+	const FGridMesh Grid = MakeGrid(2, 100.0, Wavy);
+	Upload(1, Grid, false, true);
+	EXPECT_EQ(Mesh->GetNumSections(), 2) << "creating section 1 makes room for section 0";
+	const FProcMeshSectionData* Data = Mesh->GetSectionData(1);
+	ASSERT_NE(Data, nullptr);
+	EXPECT_EQ(Data->Vertices, Grid.Vertices);
+	EXPECT_EQ(Data->Triangles, Grid.Triangles);
+	EXPECT_EQ(Data->VertexColors, Grid.Colors);
+	EXPECT_TRUE(Data->bSRGBConversion);
+	EXPECT_FALSE(Data->bCreateCollision);
+	// The engine's view holds the 8-bit colours the flag asks for.
+	FProcMeshSection* View = Mesh->GetProcMeshSection(1);
+	ASSERT_NE(View, nullptr);
+	ASSERT_EQ(View->ProcVertexBuffer.Num(), 9);
+	EXPECT_EQ(View->ProcVertexBuffer[4].Color, Grid.Colors[4].ToFColor(true));
+	EXPECT_EQ(View->ProcIndexBuffer.Num(), 24);
+	EXPECT_EQ(Mesh->GetProcMeshSection(2), nullptr);
+
+	// An update with other colours, unconverted, keeps the triangles.
+	FGridMesh Moved = MakeGrid(2, 100.0, [](int32, int32) { return 5.0; });
+	TArray<FLinearColor> Red;
+	Red.Init(FLinearColor(0.8f, 0.1f, 0.1f, 1.0f), 9);
+	Mesh->UpdateMeshSection_LinearColor(1, Moved.Vertices, {}, {}, {}, {}, {}, Red, {}, false);
+	EXPECT_EQ(Data->Vertices, Moved.Vertices);
+	EXPECT_EQ(Data->VertexColors, Red);
+	EXPECT_FALSE(Data->bSRGBConversion);
+	EXPECT_EQ(Data->Triangles, Grid.Triangles);
+	EXPECT_EQ(Data->Normals, Grid.Normals) << "an empty array leaves what was there";
+	EXPECT_EQ(Mesh->GetProcMeshSection(1)->ProcVertexBuffer[4].Color, Red[4].ToFColor(false));
+	// One of another vertex count changes no position.
+	Mesh->UpdateMeshSection_LinearColor(1, MakeGrid(1, 100.0, Wavy).Vertices, {}, {}, {}, {}, {}, {}, {}, false);
+	EXPECT_EQ(Data->Vertices, Moved.Vertices);
+
+	Mesh->ClearMeshSection(1);
+	Mesh->ClearMeshSection(7);
+	EXPECT_EQ(Mesh->GetNumSections(), 2) << "a cleared section keeps its place";
+	ASSERT_NE(Mesh->GetProcMeshSection(1), nullptr);
+	EXPECT_EQ(Mesh->GetProcMeshSection(1)->ProcVertexBuffer.Num(), 0);
+	const FProcMeshSectionCallCounts Counts = Mesh->GetSectionCallCounts(1);
+	EXPECT_EQ(Counts.Creates, 1);
+	EXPECT_EQ(Counts.Updates, 2);
+	EXPECT_EQ(Counts.Clears, 1);
+	EXPECT_EQ(Mesh->GetSectionCallCounts(7).Clears, 1) << "a clear beyond the sections is counted and harmless";
+	EXPECT_EQ(Mesh->GetSectionCallCounts(0).Creates, 0);
+
+	Mesh->ClearAllMeshSections();
+	EXPECT_EQ(Mesh->GetNumSections(), 0);
+	EXPECT_EQ(Mesh->GetClearAllCount(), 1);
+	EXPECT_EQ(Mesh->GetMalformedUploadCount(), 0);
+}
+
+TEST_F(ProceduralMeshTest, OnlySectionsMadeWithCollisionBlock)
+{
+	Upload(0, MakeGrid(4, 100.0, [](int32, int32) { return 0.0; }), false);
+	FHitResult Hit;
+	EXPECT_FALSE(TraceDown(150.0, 150.0, Hit));
+	Upload(1, MakeGrid(4, 100.0, [](int32, int32) { return 50.0; }), true);
+	ASSERT_TRUE(TraceDown(150.0, 150.0, Hit));
+	EXPECT_EQ(Hit.ImpactPoint.Z, 50.0);
+	EXPECT_EQ(Hit.GetComponent(), Mesh);
+	EXPECT_EQ(Hit.ImpactNormal, FVector(0.0, 0.0, 1.0));
+
+	// Complex as simple off: simple traces pass, complex ones still hit.
+	Mesh->bUseComplexAsSimpleCollision = false;
+	EXPECT_FALSE(TraceDown(150.0, 150.0, Hit));
+	EXPECT_TRUE(TraceDown(150.0, 150.0, Hit, true));
+	Mesh->bUseComplexAsSimpleCollision = true;
+
+	Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	EXPECT_FALSE(TraceDown(150.0, 150.0, Hit));
+	Mesh->SetCollisionEnabled(ECollisionEnabled::QueryAndPhysics);
+	Mesh->ClearMeshSection(1);
+	EXPECT_FALSE(TraceDown(150.0, 150.0, Hit)) << "a cleared section takes its collision with it";
+}
+
+TEST_F(ProceduralMeshTest, VerticalTracesMeetVerticesExactlyAndFollowUpdates)
+{
+	FGridMesh Grid = MakeGrid(8, 75.0, Wavy);
+	Upload(0, Grid, true);
+	Owner->SetActorLocation(FVector(-300.0, -300.0, 0.0));
+	for (int32 J = 0; J <= 8; ++J)
+	{
+		for (int32 I = 0; I <= 8; ++I)
+		{
+			FHitResult Hit;
+			ASSERT_TRUE(TraceDown(I * 75.0 - 300.0, J * 75.0 - 300.0, Hit));
+			EXPECT_EQ(Hit.ImpactPoint.Z, Wavy(I, J)) << "vertex " << I << ", " << J;
+		}
+	}
+	// An in-place update moves the collision as well.
+	for (FVector& Vertex : Grid.Vertices)
+	{
+		Vertex.Z -= 25.0;
+	}
+	Mesh->UpdateMeshSection_LinearColor(0, Grid.Vertices, Grid.Normals, Grid.UV0, {}, {}, {}, Grid.Colors, {}, true);
+	FHitResult Hit;
+	ASSERT_TRUE(TraceDown(3 * 75.0 - 300.0, 5 * 75.0 - 300.0, Hit));
+	EXPECT_EQ(Hit.ImpactPoint.Z, Wavy(3, 5) - 25.0);
+}
+
+TEST_F(ProceduralMeshTest, LongTracesMeetTheSameTriangleAsTestingEveryOne)
+{
+	const FGridMesh Grid = MakeGrid(12, 50.0, Wavy);
+	Upload(0, Grid, true);
+	std::mt19937 Random(77);
+	std::uniform_real_distribution<double> XY(-100.0, 700.0);
+	std::uniform_real_distribution<double> Z(60.0, 180.0);
+	int32 Hits = 0;
+	for (int32 Trial = 0; Trial < 2000; ++Trial)
+	{
+		const FVector Start(XY(Random), XY(Random), Z(Random));
+		const FVector End(XY(Random), XY(Random), Z(Random));
+		double Best = 2.0;
+		for (int32 Triangle = 0; Triangle < Grid.Triangles.Num() / 3; ++Triangle)
+		{
+			const FVector A = Grid.Vertices[Grid.Triangles[Triangle * 3]];
+			const FVector E1 = Grid.Vertices[Grid.Triangles[Triangle * 3 + 1]] - A;
+			const FVector E2 = Grid.Vertices[Grid.Triangles[Triangle * 3 + 2]] - A;
+			const FVector N = E1 ^ E2;
+			const FVector D = End - Start;
+			const double Denominator = N | D;
+			if (Denominator == 0.0)
+			{
+				continue;
+			}
+			const double T = (N | (A - Start)) / Denominator;
+			const FVector Q = Start + D * T - A;
+			const double U = (Q ^ E2) | N;
+			const double V = (E1 ^ Q) | N;
+			if (T >= 0.0 && T <= 1.0 && U >= 0.0 && V >= 0.0 && U + V <= (N | N))
+			{
+				Best = FMath::Min(Best, T);
+			}
+		}
+		FHitResult Hit;
+		const bool bHit = World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility);
+		ASSERT_EQ(bHit, Best <= 1.0) << "trial " << Trial;
+		if (bHit)
+		{
+			++Hits;
+			EXPECT_NEAR(Hit.Time, Best, 1e-6) << "trial " << Trial;
+			EXPECT_LE((Hit.ImpactNormal | (End - Start)), 0.0) << "the normal faces the trace's start";
+		}
+	}
+	EXPECT_GT(Hits, 200);
+	EXPECT_LT(Hits, 1800);
+}
+
+TEST_F(ProceduralMeshTest, AMalformedUploadIsCountedAndClamped)
+{
+	const TArray<FVector> Vertices = {FVector(0, 0, 0), FVector(100, 0, 0), FVector(0, 100, 0)};
+	const TArray<int32> Triangles = {0, 1, 7, 2};
+	Mesh->CreateMeshSection_LinearColor(0, Vertices, Triangles, {}, {}, {}, {}, {}, {}, {}, true);
+	EXPECT_EQ(Mesh->GetMalformedUploadCount(), 1);
+	FProcMeshSection* View = Mesh->GetProcMeshSection(0);
+	ASSERT_EQ(View->ProcIndexBuffer.Num(), 3) << "whole triangles only";
+	EXPECT_EQ(View->ProcIndexBuffer[2], 2u) << "indices clamped to the vertices";
+	EXPECT_EQ(View->ProcVertexBuffer[1].Normal, FVector(0.0, 0.0, 1.0)) << "missing normals default to up";
+	FHitResult Hit;
+	EXPECT_TRUE(TraceDown(10.0, 10.0, Hit));
+}
