@@ -1,0 +1,326 @@
+#pragma once
+
+#include "BarrierKey.h"
+#include "BarrierPiece.h"
+#include "CoreMinimal.h"
+#include "EditTile.h"
+#include "Engine/EngineTypes.h"
+#include "GlintCache.h"
+#include "HeightEdit.h"
+#include "Misc/Optional.h"
+#include "PatchModel.h"
+#include "PlacedProp.h"
+#include "QuillmoorPatch.h"
+#include "SpillSheetState.h"
+#include "UObject/ObjectPtr.h"
+#include "UObject/WeakObjectPtrTemplates.h"
+#include "WaterEmitContext.h"
+#include "WaterVertexContext.h"
+
+#include "NativeRiverReach.generated.h"
+
+class ADirectionalLight;
+class APointLight;
+class APostProcessVolume;
+class ASkyLight;
+class UBoxComponent;
+class ULandscapeComponent;
+class ULandscapeHeightfieldCollisionComponent;
+class UMaterialInterface;
+class UPrimitiveComponent;
+class UProceduralMeshComponent;
+class UStaticMesh;
+class UStaticMeshComponent;
+struct FCollisionQueryParams;
+struct FFreeSnapSearch;
+struct FHitResult;
+struct FNativeWaterPoint;
+struct FRicePaddy;
+struct FSoilWeights;
+
+/**
+ * The river reach: a valley of 1008 x 1008 cells of 75 cm laid over the level's
+ * landscape. It owns the world water model and the native-bed model and steps
+ * them in fixed 0.1 s steps, draws its own terrain where the ground is edited,
+ * the water surface and the climate, and keeps the build tools' state and the
+ * wall and sluice pieces. What it hides or switches off in the level it shows
+ * and restores when its play ends.
+ */
+UCLASS()
+class BRINDLEFEN_API ANativeRiverReach : public AQuillmoorPatch
+{
+	GENERATED_BODY()
+	UCLASS_BODY(ANativeRiverReach, AQuillmoorPatch)
+
+public:
+	ANativeRiverReach();
+	~ANativeRiverReach() override;
+
+	// Engine
+
+	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+	void Tick(float DeltaSeconds) override;
+
+	// The world interface
+
+	/** The reach's diggable ground: Ground, any landscape collision and the edit-tile meshes. */
+	bool OwnsComponent(UPrimitiveComponent* Component) override;
+	FVector GetViewStart() override;
+
+	/** The HUD's climate line; empty without the climate. */
+	FString BuildClimateLine() const;
+
+	/** Puts the buffers into one section of a mesh; no triangles clear it. */
+	static void UploadMeshSection(
+		const FMeshSectionBuffers& Buffers, UProceduralMeshComponent* Mesh, int32 SectionIndex, bool bCreateCollision);
+
+protected:
+	void BeginPlay() override;
+
+private:
+	friend struct FReachTestAccess;
+
+	// Set-up
+
+	bool TraceRiverProfile(const FCollisionQueryParams& Params, TArray<double>& OutProfile) const;
+	bool TraceProfileRibbon(const FCollisionQueryParams& Params, const TArray<double>& Profile,
+		FMeshSectionBuffers& OutRibbon) const;
+	bool TraceNativeWindow(const FCollisionQueryParams& Params);
+	bool BuildNativeModel();
+	void BuildNativeBed();
+	void RefreshNativeWater();
+	bool BuildWorldWater(const TArray<double>& Profile);
+	void CollectPlacedProps();
+	bool BuildDemoDam();
+
+	// The grid
+
+	/** Height of vertex (I, J), edit offset included, cm. */
+	double VertexHeight(int32 I, int32 J) const;
+	/** Ground height under a world point, clamped into the grid, cm. */
+	double TerrainHeightAt(const FVector& Point) const;
+	bool TraceGroundAt(double X, double Y, FHitResult& OutHit, const FCollisionQueryParams& Params) const;
+	/** The river's smoothed centre column at a fractional row, 1 <= floor(Row) <= 1005. */
+	static double RiverCentreColumn(double Row);
+	static FVector PieceEndPoint(const FBarrierPiece& Piece, int32 End, double Z);
+	static FVector GridPieceEndPoint(const FBarrierKey& Key, int32 End, double Z);
+	/** A closed piece stands on the face between two orthogonal neighbour cells. */
+	bool IsFaceClosed(int32 X0, int32 Y0, int32 X1, int32 Y1) const;
+
+	// Pieces
+
+	/** The piece standing topmost over a face, or null; valid until BarrierPieces changes. */
+	const FBarrierPiece* FindPieceOfFace(const FBarrierKey& Face) const;
+
+	// Height edits and terrain tiles
+
+	bool ApplyHeightEdits(TConstArrayView<FHeightEdit> Edits, bool bSetBaseline);
+	bool RebuildEditTile(FIntPoint Tile);
+	void BuildTerrainTile(FIntPoint Tile);
+	void MovePropsToGround();
+	void BuildRidgeShadowTile(TOptional<FIntPoint> OnlyTile);
+
+	// Water surface
+
+	void RebuildWaterSurface();
+	void BuildFlowField(FWaterFlowField& FlowField, FSpillAccumulatorMap& SpillAccumulators) const;
+	void EmitWetCells(
+		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, TSet<int32>& FringeCells) const;
+	void EmitShoreFringe(
+		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, const TSet<int32>& FringeCells) const;
+	static FWaterVertex& WaterSurfaceVertex(const FWaterVertexContext& Context, FWaterVertex& Out, int32 VertexX,
+		int32 VertexY, int32 SourceX, int32 SourceY);
+	void EmitWaterTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
+		const FWaterVertex& V2, int32 Col, int32 Row) const;
+	void RefineShoreTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
+		const FWaterVertex& V2, int32 Col, int32 Row) const;
+	void EmitWaterPolygon(FWaterEmitContext& Context, TConstArrayView<FWaterVertex> Polygon, const FVector& Normal,
+		int32 Col, int32 Row) const;
+	double WetFractionAt(double X, double Y) const;
+	static void EmitNativeWaterTriangle(
+		const TArray<FNativeWaterPoint>& Points, FMeshSectionBuffers& Buffers, int32 I0, int32 I1, int32 I2);
+	static void EmitProfileWaterTriangle(
+		const TArray<double>& Depths, FMeshSectionBuffers& Buffers, int32 I0, int32 I1, int32 I2);
+	void ApplyGlintOcclusion(
+		FMeshSectionBuffers& Buffers, FGlintCache& GlintCache, const FCollisionQueryParams& GlintQueryParams) const;
+	void AccumulateSpill(FSpillAccumulatorMap& SpillAccumulators, int32 FromCell, int32 ToCell, double Rate,
+		const FVector2D& Flow) const;
+	void BuildSpillSheets(const FSpillAccumulatorMap& SpillAccumulators, FWaterFlowField& FlowField,
+		FMeshSectionBuffers& SheetBuffers, TArray<FSpillSheet>& SpillSheetList, FSpillCrestCellMap& SpillCrestCells);
+	double CrestSurfaceZ(
+		const FWaterVertexContext& Context, const FVector2D& Point, int32 FromCell, int32 ToCell, double TopCm) const;
+	static void JoinSpillSheets(FMeshSectionBuffers& SheetBuffers, const TArray<FSpillSheet>& SpillSheetList);
+	void BuildPieceCuts(FPieceCutMap& PieceCuts) const;
+	void FillPieceCutPatches(FWaterEmitContext& Context, const FWaterVertexContext& VertexContext) const;
+
+	// Rice paddies
+
+	static double PaddyCentreColumn(const FRicePaddy& Paddy, double Row);
+	static double PaddyDistance(const FRicePaddy& Paddy, double Column, double Row);
+	static int32 PaddyIndexAt(double Column, double Row, double Radius);
+	bool CarveRicePaddies();
+	void BuildRicePlants();
+
+	// Climate
+
+	void SetUpClimate();
+	void UpdateSky();
+	void BuildMoonDisc(double Phase);
+	FIntPoint TileKeyOf(int32 Column, int32 Row) const;
+	FSoilWeights SoilAt(int32 Column, int32 Row) const;
+	void UpdateWaterTemperature(double DtHours, double Sun, double Air);
+
+	// Build tools
+
+	bool IsFreeBuild() const;
+	bool ApplyDigFillBrush(const FVector& Point, double DeltaCm, bool bSoft);
+	bool ApplySmoothBrush(const FVector& Point);
+	bool ApplyLevelStroke(const FVector& From, const FVector& To, double HeightCm);
+	bool OwnsBuildComponent(UPrimitiveComponent* Component) const;
+	FBarrierPiece MakeGridPieceCandidate(const FVector& Point) const;
+	FBarrierPiece MakeFreePieceCandidate(const FVector& Point, bool bAlt, TOptional<double> Yaw);
+	void TryJunctionSnap(FFreeSnapSearch& Search, const FBarrierPiece& Other, bool bFromEndB) const;
+	void ComputePieceFaces(FBarrierPiece& Piece) const;
+	bool CanPlacePiece(const FBarrierPiece& Candidate) const;
+	bool TestPieceFace(const FBarrierKey& Face, double& LowestCm) const;
+	void BaseGroundOfFace(const FBarrierKey& Face, double& LowestCm) const;
+	bool PlacePiece(const FBarrierPiece& Candidate);
+	bool RemovePiece(const FBarrierKey& Key);
+	void ApplyBarrierFaces(FBarrierPiece& Piece, bool bOpenGate);
+	void AddPieceBlock(FBarrierPiece& Piece, const FVector2D& Direction, const FVector& Centre, double SizeAlong,
+		double SizeAcross, double SizeUp);
+	void BuildPieceMesh(const FBarrierPiece& Piece);
+	void SetDemoGateOpen(bool bOpen);
+
+	// Ground edits
+	TMap<FIntPoint, FEditTile> EditTiles;
+	/** Vertex to its edit offset, cm (absent: 0). */
+	TMap<FIntPoint, double> HeightEdits;
+	/** Vertex to the baseline offset the rice-paddy carving set, cm. */
+	TMap<FIntPoint, double> HeightBaselines;
+	/** The level's landscape component of each of the 8 x 8 tiles. */
+	TMap<FIntPoint, TWeakObjectPtr<ULandscapeComponent>> LandscapeTiles;
+	/** Deposit props that follow the ground. */
+	TArray<FPlacedProp> PlacedProps;
+	UPROPERTY(Instanced)
+	TMap<FIntPoint, TObjectPtr<UProceduralMeshComponent>> RidgeShadowCasters;
+	bool bRidgeCastersVisible = false;
+
+	// Climate
+	/** Temperature group to its water temperature, degrees Celsius. */
+	TMap<FIntPoint, double> WaterTemperatures;
+	/** Model cell index to the water held in its soil, m. */
+	TMap<int32, double> SoilMoisture;
+	/** Toward the sun or moon for the water glint, or zero. */
+	FVector GlintDirection = FVector::ZeroVector;
+	/** Game hours since 00:00 of day 1. */
+	double ClimateHours = 9.0;
+	double TemperatureTimer = 0.0;
+	double SkyTimer = 0.0;
+	/** Moon phase of the current disc mesh; -1 before the first. */
+	double ShownMoonPhase = -1.0;
+	bool bClimateOn = false;
+	UPROPERTY()
+	TObjectPtr<ADirectionalLight> DaySun;
+	UPROPERTY()
+	TObjectPtr<ADirectionalLight> NightMoon;
+	UPROPERTY()
+	TObjectPtr<APointLight> NightProximity;
+	UPROPERTY()
+	TObjectPtr<ASkyLight> AmbientSky;
+	UPROPERTY()
+	TObjectPtr<APostProcessVolume> ClimateExposure;
+	UPROPERTY(Instanced)
+	TObjectPtr<UProceduralMeshComponent> MoonDisc;
+	/** Set means the rice paddies exist. */
+	UPROPERTY(Instanced)
+	TObjectPtr<UProceduralMeshComponent> RicePlants;
+
+	// Pieces
+	TMap<FBarrierKey, FBarrierPiece> BarrierPieces;
+	/** Face to the unstacked free piece that blocks it. */
+	TMap<FBarrierKey, FBarrierKey> FaceOwners;
+	/** Piece to the piece standing on it. */
+	TMap<FBarrierKey, FBarrierKey> StackLinks;
+	/** Id of the next free piece. */
+	int32 NextPieceId = 1;
+	/** Smoothed spill state per piece, kept between surface rebuilds. */
+	TMap<FBarrierKey, FSpillSheetState> SpillSheets;
+
+	// Build tools
+	/** Wheel heading of new free pieces, degrees. */
+	TOptional<double> ToolHeading;
+	/** Locked crest of new free pieces, cm. */
+	TOptional<double> LockedTopCm;
+	/** Crest of the free candidate the last aim showed, cm. */
+	TOptional<double> CandidateTopCm;
+	/** Heading of the last free candidate, degrees. */
+	double CandidateHeading = 0.0;
+	/** Added to the aimed ground height for new free crests, cm. */
+	double TopOffsetCm = 0.0;
+	EBuildTool CurrentTool = EBuildTool::DigFill;
+	bool bToolsEnabled = false;
+	/** Crest of the first grid piece, taken by every later one, cm. */
+	TOptional<double> FirstPieceTopCm;
+	/** The level tool's picked height, cm, while bLevelPicked. */
+	double LevelHeightCm = 0.0;
+	bool bLevelPicked = false;
+	/** The level tool's last painted point, while bHasLastPaintPoint. */
+	FVector LastPaintPoint = FVector::ZeroVector;
+	bool bHasLastPaintPoint = false;
+	/** Platform time before which a held level stroke does not paint again, s. */
+	double NextPaintTime = 0.0;
+	/** Preview or help text of the wall and sluice tools. */
+	FString AimText;
+	UPROPERTY()
+	TObjectPtr<UStaticMesh> BarrierMesh;
+	UPROPERTY()
+	TObjectPtr<UMaterialInterface> BarrierStone;
+
+	// Demo dam
+	/** Set means the demo dam exists. */
+	UPROPERTY(Instanced)
+	TObjectPtr<UStaticMeshComponent> DemoGate;
+	UPROPERTY(Instanced)
+	TObjectPtr<UBoxComponent> DemoGateCollision;
+	bool bDemoGateOpen = false;
+	/** World z of the closed gate block's centre, cm. */
+	double GateClosedZ = 0.0;
+	/** How far the open gate rises, cm. */
+	double GateLift = 0.0;
+
+	// Native bed
+	/** Traced ground of the 127 x 127 native-bed window, cm. */
+	TArray<double> NativeHeights;
+	/** Height offsets of the native-bed window, cm. */
+	TArray<double> NativeEdits;
+	/** The 20 x 12 native-bed model, dense. */
+	TUniquePtr<FPatchModel, FPatchModelDeleter> NativeModel;
+	/** Game time not yet stepped by the stepped model, s. */
+	double StepBacklog = 0.0;
+	/** Game time since the last water surface rebuild, s. */
+	double SurfaceRefreshTimer = 0.0;
+
+	// World water
+	/** 1009 x 1009 stored vertex heights of the height grid file. */
+	TArray<uint16> HeightGrid;
+	/** 1009 x 1009 x 3 ground weights of the weight grid file, or empty. */
+	TArray<uint8> WeightGrid;
+	/** Set means the tile colours come from WeightGrid. */
+	UPROPERTY()
+	TObjectPtr<UMaterialInterface> EditTileMaterial;
+	/** The 1008 x 1008 world water model, sparse. */
+	TUniquePtr<FPatchModel, FPatchModelDeleter> WorldModel;
+	FVector ViewStart = FVector::ZeroVector;
+
+	// Level components hidden or switched off while the reach lives
+	UPROPERTY(Instanced)
+	TObjectPtr<ULandscapeComponent> NativeSurface;
+	UPROPERTY(Instanced)
+	TObjectPtr<UPrimitiveComponent> NativeCollision;
+	UPROPERTY(Instanced)
+	TObjectPtr<UStaticMeshComponent> NativeStream;
+	ECollisionEnabled::Type SavedNativeCollision = ECollisionEnabled::NoCollision;
+	/** BuildWorld got past setting up the meshes. */
+	bool bWorldBuilt = false;
+};

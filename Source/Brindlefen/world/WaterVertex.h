@@ -1,0 +1,20 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+/** One vertex of the water surface. Clipping interpolates all seven fields alike. */
+struct FWaterVertex
+{
+	/** World position, cm. */
+	double X = 0.0;
+	double Y = 0.0;
+	/** Water surface height, cm. */
+	double Z = 0.0;
+	/** Z minus the vertex's ground minus 1.5, cm; positive where water stands above the ground. */
+	double DepthAboveGround = 0.0;
+	/** Mean weighted flow direction of the counted cells, -1 to 1. */
+	double FlowX = 0.0;
+	double FlowY = 0.0;
+	/** Mean whitewater of the counted cells, 0 to 1. */
+	double Foam = 0.0;
+};
