@@ -102,5 +102,10 @@ protected:
 	double DrainedVolume = 0.0;
 
 private:
+	/** The ground grid's vertices, one per grid point, rows outer. */
+	static void AddGroundGrid(FDemoMeshBuffers& Buffers, const FPatchModel& Model);
+	/** The four vertical skirts down from the grid's borders. */
+	static void AddGroundSkirts(FDemoMeshBuffers& Buffers);
+
 	friend struct FPatchTestAccess;
 };

@@ -1,0 +1,4 @@
+// The game module Brindlefen.
+#pragma once
+
+#include "CoreMinimal.h"
