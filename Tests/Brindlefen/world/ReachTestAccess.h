@@ -1,0 +1,112 @@
+// The tests' one way into the river reach's private state.
+#pragma once
+
+#include "NativeRiverReach.h"
+
+#define REACH_TEST_FIELD(Name) \
+	static decltype(auto) Name(ANativeRiverReach& Reach) \
+	{ \
+		return (Reach.Name); \
+	}
+
+struct FReachTestAccess
+{
+	REACH_TEST_FIELD(Ground)
+	REACH_TEST_FIELD(Water)
+	REACH_TEST_FIELD(DemoModel)
+	REACH_TEST_FIELD(EditTiles)
+	REACH_TEST_FIELD(HeightEdits)
+	REACH_TEST_FIELD(HeightBaselines)
+	REACH_TEST_FIELD(LandscapeTiles)
+	REACH_TEST_FIELD(PlacedProps)
+	REACH_TEST_FIELD(RidgeShadowCasters)
+	REACH_TEST_FIELD(bRidgeCastersVisible)
+	REACH_TEST_FIELD(WaterTemperatures)
+	REACH_TEST_FIELD(SoilMoisture)
+	REACH_TEST_FIELD(GlintDirection)
+	REACH_TEST_FIELD(ClimateHours)
+	REACH_TEST_FIELD(TemperatureTimer)
+	REACH_TEST_FIELD(SkyTimer)
+	REACH_TEST_FIELD(ShownMoonPhase)
+	REACH_TEST_FIELD(bClimateOn)
+	REACH_TEST_FIELD(DaySun)
+	REACH_TEST_FIELD(NightMoon)
+	REACH_TEST_FIELD(NightProximity)
+	REACH_TEST_FIELD(AmbientSky)
+	REACH_TEST_FIELD(ClimateExposure)
+	REACH_TEST_FIELD(MoonDisc)
+	REACH_TEST_FIELD(RicePlants)
+	REACH_TEST_FIELD(BarrierPieces)
+	REACH_TEST_FIELD(FaceOwners)
+	REACH_TEST_FIELD(StackLinks)
+	REACH_TEST_FIELD(NextPieceId)
+	REACH_TEST_FIELD(SpillSheets)
+	REACH_TEST_FIELD(ToolHeading)
+	REACH_TEST_FIELD(LockedTopCm)
+	REACH_TEST_FIELD(CandidateTopCm)
+	REACH_TEST_FIELD(CandidateHeading)
+	REACH_TEST_FIELD(TopOffsetCm)
+	REACH_TEST_FIELD(CurrentTool)
+	REACH_TEST_FIELD(bToolsEnabled)
+	REACH_TEST_FIELD(FirstPieceTopCm)
+	REACH_TEST_FIELD(LevelHeightCm)
+	REACH_TEST_FIELD(bLevelPicked)
+	REACH_TEST_FIELD(LastPaintPoint)
+	REACH_TEST_FIELD(bHasLastPaintPoint)
+	REACH_TEST_FIELD(NextPaintTime)
+	REACH_TEST_FIELD(AimText)
+	REACH_TEST_FIELD(BarrierMesh)
+	REACH_TEST_FIELD(BarrierStone)
+	REACH_TEST_FIELD(DemoGate)
+	REACH_TEST_FIELD(DemoGateCollision)
+	REACH_TEST_FIELD(bDemoGateOpen)
+	REACH_TEST_FIELD(GateClosedZ)
+	REACH_TEST_FIELD(GateLift)
+	REACH_TEST_FIELD(NativeHeights)
+	REACH_TEST_FIELD(NativeEdits)
+	REACH_TEST_FIELD(NativeModel)
+	REACH_TEST_FIELD(StepBacklog)
+	REACH_TEST_FIELD(SurfaceRefreshTimer)
+	REACH_TEST_FIELD(HeightGrid)
+	REACH_TEST_FIELD(WeightGrid)
+	REACH_TEST_FIELD(EditTileMaterial)
+	REACH_TEST_FIELD(WorldModel)
+	REACH_TEST_FIELD(ViewStart)
+	REACH_TEST_FIELD(NativeSurface)
+	REACH_TEST_FIELD(NativeCollision)
+	REACH_TEST_FIELD(NativeStream)
+	REACH_TEST_FIELD(SavedNativeCollision)
+	REACH_TEST_FIELD(bWorldBuilt)
+
+	static double VertexHeight(const ANativeRiverReach& Reach, int32 I, int32 J) { return Reach.VertexHeight(I, J); }
+	static double TerrainHeightAt(const ANativeRiverReach& Reach, const FVector& Point)
+	{
+		return Reach.TerrainHeightAt(Point);
+	}
+	static bool TraceGroundAt(
+		const ANativeRiverReach& Reach, double X, double Y, FHitResult& OutHit, const FCollisionQueryParams& Params)
+	{
+		return Reach.TraceGroundAt(X, Y, OutHit, Params);
+	}
+	static double RiverCentreColumn(double Row) { return ANativeRiverReach::RiverCentreColumn(Row); }
+	static FVector PieceEndPoint(const FBarrierPiece& Piece, int32 End, double Z)
+	{
+		return ANativeRiverReach::PieceEndPoint(Piece, End, Z);
+	}
+	static FVector GridPieceEndPoint(const FBarrierKey& Key, int32 End, double Z)
+	{
+		return ANativeRiverReach::GridPieceEndPoint(Key, End, Z);
+	}
+	static bool IsFaceClosed(const ANativeRiverReach& Reach, int32 X0, int32 Y0, int32 X1, int32 Y1)
+	{
+		return Reach.IsFaceClosed(X0, Y0, X1, Y1);
+	}
+	static const FBarrierPiece* FindPieceOfFace(const ANativeRiverReach& Reach, const FBarrierKey& Face)
+	{
+		return Reach.FindPieceOfFace(Face);
+	}
+	static bool RebuildEditTile(ANativeRiverReach& Reach, FIntPoint Tile) { return Reach.RebuildEditTile(Tile); }
+	static void BuildTerrainTile(ANativeRiverReach& Reach, FIntPoint Tile) { Reach.BuildTerrainTile(Tile); }
+};
+
+#undef REACH_TEST_FIELD
