@@ -4,6 +4,22 @@
 #include "Components/SceneComponent.h"
 #include "Engine/World.h"
 
+namespace
+{
+	// Moves the root component; false without one or when it may not move.
+	template <typename FMove>
+	bool MoveRoot(USceneComponent* Root, FMove&& Move)
+	{
+		if (!Root)
+		{
+			return false;
+		}
+		const int32 Refused = Root->GetRefusedMoveCount();
+		Move(*Root);
+		return Root->GetRefusedMoveCount() == Refused;
+	}
+}
+
 AActor::AActor()
 {
 	PrimaryActorTick.bCanEverTick = false;
@@ -315,111 +331,71 @@ FVector AActor::GetActorUpVector() const
 bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
 	ETeleportType Teleport)
 {
-	if (!RootComponent)
-	{
-		return false;
-	}
-	const int32 Refused = RootComponent->GetRefusedMoveCount();
-	RootComponent->SetWorldLocation(NewLocation, bSweep, OutSweepHitResult, Teleport);
-	return RootComponent->GetRefusedMoveCount() == Refused;
+	return MoveRoot(RootComponent,
+		[&](USceneComponent& Root) { Root.SetWorldLocation(NewLocation, bSweep, OutSweepHitResult, Teleport); });
 }
 
 bool AActor::SetActorRotation(FRotator NewRotation, ETeleportType Teleport)
 {
-	if (!RootComponent)
-	{
-		return false;
-	}
-	const int32 Refused = RootComponent->GetRefusedMoveCount();
-	RootComponent->SetWorldRotation(NewRotation, false, nullptr, Teleport);
-	return RootComponent->GetRefusedMoveCount() == Refused;
+	return MoveRoot(RootComponent, [&](USceneComponent& Root) { Root.SetWorldRotation(NewRotation, false, nullptr, Teleport); });
 }
 
 bool AActor::SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport)
 {
-	if (!RootComponent)
-	{
-		return false;
-	}
-	const int32 Refused = RootComponent->GetRefusedMoveCount();
-	RootComponent->SetWorldRotation(NewRotation, false, nullptr, Teleport);
-	return RootComponent->GetRefusedMoveCount() == Refused;
+	return MoveRoot(RootComponent, [&](USceneComponent& Root) { Root.SetWorldRotation(NewRotation, false, nullptr, Teleport); });
 }
 
 bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
 	FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-	if (!RootComponent)
-	{
-		return false;
-	}
-	const int32 Refused = RootComponent->GetRefusedMoveCount();
-	RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
-	return RootComponent->GetRefusedMoveCount() == Refused;
+	return MoveRoot(RootComponent, [&](USceneComponent& Root) {
+		Root.SetWorldLocationAndRotation(NewLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
+	});
 }
 
 bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
 	ETeleportType Teleport)
 {
-	if (!RootComponent)
-	{
-		return false;
-	}
-	const int32 Refused = RootComponent->GetRefusedMoveCount();
-	RootComponent->SetWorldTransform(NewTransform, bSweep, OutSweepHitResult, Teleport);
-	return RootComponent->GetRefusedMoveCount() == Refused;
+	return MoveRoot(RootComponent,
+		[&](USceneComponent& Root) { Root.SetWorldTransform(NewTransform, bSweep, OutSweepHitResult, Teleport); });
 }
 
 void AActor::SetActorScale3D(FVector NewScale3D)
 {
-	if (RootComponent)
-	{
-		RootComponent->SetWorldScale3D(NewScale3D);
-	}
+	MoveRoot(RootComponent, [&](USceneComponent& Root) { Root.SetWorldScale3D(NewScale3D); });
 }
 
 void AActor::SetActorRelativeLocation(FVector NewRelativeLocation, bool bSweep, FHitResult* OutSweepHitResult,
 	ETeleportType Teleport)
 {
-	if (RootComponent)
-	{
-		RootComponent->SetRelativeLocation(NewRelativeLocation, bSweep, OutSweepHitResult, Teleport);
-	}
+	MoveRoot(RootComponent,
+		[&](USceneComponent& Root) { Root.SetRelativeLocation(NewRelativeLocation, bSweep, OutSweepHitResult, Teleport); });
 }
 
 void AActor::SetActorRelativeRotation(FRotator NewRelativeRotation, bool bSweep, FHitResult* OutSweepHitResult,
 	ETeleportType Teleport)
 {
-	if (RootComponent)
-	{
-		RootComponent->SetRelativeRotation(NewRelativeRotation, bSweep, OutSweepHitResult, Teleport);
-	}
+	MoveRoot(RootComponent,
+		[&](USceneComponent& Root) { Root.SetRelativeRotation(NewRelativeRotation, bSweep, OutSweepHitResult, Teleport); });
 }
 
 void AActor::SetActorRelativeScale3D(FVector NewRelativeScale)
 {
-	if (RootComponent)
-	{
-		RootComponent->SetRelativeScale3D(NewRelativeScale);
-	}
+	MoveRoot(RootComponent, [&](USceneComponent& Root) { Root.SetRelativeScale3D(NewRelativeScale); });
 }
 
 void AActor::AddActorWorldOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
 	ETeleportType Teleport)
 {
-	if (RootComponent)
-	{
-		RootComponent->AddWorldOffset(DeltaLocation, bSweep, OutSweepHitResult, Teleport);
-	}
+	MoveRoot(RootComponent,
+		[&](USceneComponent& Root) { Root.AddWorldOffset(DeltaLocation, bSweep, OutSweepHitResult, Teleport); });
 }
 
 void AActor::AddActorWorldRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
 	ETeleportType Teleport)
 {
-	if (RootComponent)
-	{
-		RootComponent->AddWorldRotation(DeltaRotation, bSweep, OutSweepHitResult, Teleport);
-	}
+	MoveRoot(RootComponent,
+		[&](USceneComponent& Root) { Root.AddWorldRotation(DeltaRotation, bSweep, OutSweepHitResult, Teleport); });
 }
 
 // ---- Attachment ----

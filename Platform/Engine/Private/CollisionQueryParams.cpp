@@ -3,6 +3,8 @@
 #include "Components/PrimitiveComponent.h"
 #include "GameFramework/Actor.h"
 
+#include <algorithm>
+
 FCollisionQueryParams FCollisionQueryParams::DefaultQueryParam;
 FCollisionResponseParams FCollisionResponseParams::DefaultResponseParam;
 
@@ -20,11 +22,38 @@ FCollisionQueryParams::FCollisionQueryParams(FName InTraceTag, const TStatId& In
 	(void)InStatId;
 }
 
+namespace
+{
+	uint64 ObjectKey(const UObject* Object)
+	{
+		return (static_cast<uint64>(Object->GetUniqueID()) << 32) | static_cast<uint32>(Object->GetSerialNumber());
+	}
+
+	void InsertSorted(TArray<uint64>& Keys, uint64 Key)
+	{
+		const uint64* Found = std::lower_bound(Keys.GetData(), Keys.GetData() + Keys.Num(), Key);
+		const int32 Index = static_cast<int32>(Found - Keys.GetData());
+		if (Index == Keys.Num() || Keys[Index] != Key)
+		{
+			Keys.Insert(Key, Index);
+		}
+	}
+
+	bool ContainsSorted(const TArray<uint64>& Keys, const UObject* Object)
+	{
+		if (!Object || Keys.Num() == 0)
+		{
+			return false;
+		}
+		return std::binary_search(Keys.GetData(), Keys.GetData() + Keys.Num(), ObjectKey(Object));
+	}
+}
+
 void FCollisionQueryParams::AddIgnoredActor(const AActor* InIgnoreActor)
 {
 	if (InIgnoreActor)
 	{
-		IgnoredActors.AddUnique(FWeakObjectPtr(InIgnoreActor));
+		InsertSorted(IgnoredActors, ObjectKey(InIgnoreActor));
 	}
 }
 
@@ -32,26 +61,16 @@ void FCollisionQueryParams::AddIgnoredComponent(const UPrimitiveComponent* InIgn
 {
 	if (InIgnoreComponent)
 	{
-		IgnoredComponents.AddUnique(FWeakObjectPtr(InIgnoreComponent));
+		InsertSorted(IgnoredComponents, ObjectKey(InIgnoreComponent));
 	}
 }
 
 bool FCollisionQueryParams::IsActorIgnored(const AActor* Actor) const
 {
-	if (!Actor || IgnoredActors.Num() == 0)
-	{
-		return false;
-	}
-	const FWeakObjectPtr Candidate(Actor);
-	return IgnoredActors.Contains(Candidate);
+	return ContainsSorted(IgnoredActors, Actor);
 }
 
 bool FCollisionQueryParams::IsComponentIgnored(const UPrimitiveComponent* Component) const
 {
-	if (!Component || IgnoredComponents.Num() == 0)
-	{
-		return false;
-	}
-	const FWeakObjectPtr Candidate(Component);
-	return IgnoredComponents.Contains(Candidate);
+	return ContainsSorted(IgnoredComponents, Component);
 }

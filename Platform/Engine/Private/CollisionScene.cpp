@@ -1,5 +1,7 @@
 #include "Collision/CollisionScene.h"
 
+#include "Collision/SegmentTests.h"
+
 #include "CollisionQueryParams.h"
 #include "Components/PrimitiveComponent.h"
 #include "Engine/HitResult.h"
@@ -325,55 +327,21 @@ void FCollisionScene::WalkCells(FTraceState& State) const
 	{
 		return;
 	}
-	const auto ClampCell = [](int32 Cell, int32 Min, int32 Size) { return Cell < Min ? Min : (Cell >= Min + Size ? Min + Size - 1 : Cell); };
-	const FVector Entry = State.Start + State.Delta * TimeIn;
-	int32 CellX = ClampCell(CellCoordinate(Entry.X), GridMinX, GridSizeX);
-	int32 CellY = ClampCell(CellCoordinate(Entry.Y), GridMinY, GridSizeY);
-	const int32 StepX = State.Delta.X > 0.0 ? 1 : (State.Delta.X < 0.0 ? -1 : 0);
-	const int32 StepY = State.Delta.Y > 0.0 ? 1 : (State.Delta.Y < 0.0 ? -1 : 0);
-	const double Infinity = std::numeric_limits<double>::infinity();
-	const auto NextBoundaryTime = [&](int32 Cell, int32 Step, double Origin, double Direction) {
-		if (Step == 0)
-		{
-			return Infinity;
-		}
-		const double Boundary = (Step > 0 ? Cell + 1 : Cell) * CellSize;
-		return (Boundary - Origin) / Direction;
-	};
-	double NextX = NextBoundaryTime(CellX, StepX, State.Start.X, State.Delta.X);
-	double NextY = NextBoundaryTime(CellY, StepY, State.Start.Y, State.Delta.Y);
-	const double DeltaTimeX = StepX != 0 ? CellSize / std::abs(State.Delta.X) : Infinity;
-	const double DeltaTimeY = StepY != 0 ? CellSize / std::abs(State.Delta.Y) : Infinity;
-	for (;;)
-	{
-		for (const int32 Slot : *CellAt(CellX, CellY))
-		{
-			TestSlot(Slot, State);
-			if (State.bFound && State.bAnyHit)
+	const UE::Collision::FGridCells Grid{
+		0.0, 0.0, CellSize, CellSize, GridMinX, GridMinY, GridMinX + GridSizeX - 1, GridMinY + GridSizeY - 1};
+	UE::Collision::WalkGridCells(State.Start, State.Delta, TimeIn, TimeOut, Grid,
+		[&](int32 CellX, int32 CellY, double, double CellExit) {
+			for (const int32 Slot : *CellAt(CellX, CellY))
 			{
-				return;
+				TestSlot(Slot, State);
+				if (State.bFound && State.bAnyHit)
+				{
+					return true;
+				}
 			}
-		}
-		const double CellExit = std::min(std::min(NextX, NextY), TimeOut);
-		if (CellExit >= TimeOut || (State.bFound && State.BestTime < CellExit))
-		{
-			return;
-		}
-		if (NextX <= NextY)
-		{
-			CellX += StepX;
-			NextX += DeltaTimeX;
-		}
-		else
-		{
-			CellY += StepY;
-			NextY += DeltaTimeY;
-		}
-		if (CellX < GridMinX || CellX >= GridMinX + GridSizeX || CellY < GridMinY || CellY >= GridMinY + GridSizeY)
-		{
-			return;
-		}
-	}
+			// Whatever lies beyond this cell is farther than a hit inside it.
+			return State.bFound && State.BestTime < CellExit;
+		});
 }
 
 bool FCollisionScene::LineTrace(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,

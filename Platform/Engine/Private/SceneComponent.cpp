@@ -150,6 +150,16 @@ bool USceneComponent::IsAttachedTo(const USceneComponent* TestComp) const
 
 // ---- Transform ----
 
+bool USceneComponent::StartMove(FHitResult* OutSweepHitResult)
+{
+	// Sweeps are not performed: a given hit result only reports no hit.
+	if (OutSweepHitResult)
+	{
+		OutSweepHitResult->Reset();
+	}
+	return CanMoveNow();
+}
+
 bool USceneComponent::CanMoveNow()
 {
 	if (Mobility == EComponentMobility::Static && IsRegistered())
@@ -196,31 +206,19 @@ FTransform USceneComponent::GetRelativeTransform() const
 	return FTransform(RelativeQuat, RelativeLocation, RelativeScale3D);
 }
 
-void USceneComponent::SetRelativeLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeLocation(FVector NewLocation, bool, FHitResult* OutSweepHitResult,
+	ETeleportType)
 {
-	(void)bSweep;
-	(void)Teleport;
-	if (OutSweepHitResult)
-	{
-		OutSweepHitResult->Reset();
-	}
-	if (CanMoveNow())
+	if (StartMove(OutSweepHitResult))
 	{
 		SetRelativeParts(NewLocation, RelativeQuat, RelativeScale3D);
 	}
 }
 
-void USceneComponent::SetRelativeRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeRotation(FRotator NewRotation, bool, FHitResult* OutSweepHitResult,
+	ETeleportType)
 {
-	(void)bSweep;
-	(void)Teleport;
-	if (OutSweepHitResult)
-	{
-		OutSweepHitResult->Reset();
-	}
-	if (CanMoveNow())
+	if (StartMove(OutSweepHitResult))
 	{
 		RelativeRotation = NewRotation;
 		RelativeQuat = NewRotation.Quaternion();
@@ -228,31 +226,19 @@ void USceneComponent::SetRelativeRotation(FRotator NewRotation, bool bSweep, FHi
 	}
 }
 
-void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool, FHitResult* OutSweepHitResult,
+	ETeleportType)
 {
-	(void)bSweep;
-	(void)Teleport;
-	if (OutSweepHitResult)
-	{
-		OutSweepHitResult->Reset();
-	}
-	if (CanMoveNow())
+	if (StartMove(OutSweepHitResult))
 	{
 		SetRelativeParts(RelativeLocation, NewRotation, RelativeScale3D);
 	}
 }
 
-void USceneComponent::SetRelativeLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
-	FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetRelativeLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool,
+	FHitResult* OutSweepHitResult, ETeleportType)
 {
-	(void)bSweep;
-	(void)Teleport;
-	if (OutSweepHitResult)
-	{
-		OutSweepHitResult->Reset();
-	}
-	if (CanMoveNow())
+	if (StartMove(OutSweepHitResult))
 	{
 		RelativeLocation = NewLocation;
 		RelativeRotation = NewRotation;
@@ -269,16 +255,10 @@ void USceneComponent::SetRelativeScale3D(FVector NewScale3D)
 	}
 }
 
-void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool, FHitResult* OutSweepHitResult,
+	ETeleportType)
 {
-	(void)bSweep;
-	(void)Teleport;
-	if (OutSweepHitResult)
-	{
-		OutSweepHitResult->Reset();
-	}
-	if (CanMoveNow())
+	if (StartMove(OutSweepHitResult))
 	{
 		SetRelativeParts(NewTransform.GetLocation(), NewTransform.GetRotation(), NewTransform.GetScale3D());
 	}

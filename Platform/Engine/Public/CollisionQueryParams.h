@@ -4,7 +4,6 @@
 
 #include "CoreMinimal.h"
 #include "Engine/CollisionTypes.h"
-#include "UObject/WeakObjectPtr.h"
 
 #if __has_include("Stats/Stats.h")
 #include "Stats/Stats.h"
@@ -57,8 +56,9 @@ struct FCollisionQueryParams
 		ClearIgnoredComponents();
 	}
 
-	const TArray<FWeakObjectPtr>& GetIgnoredActors() const { return IgnoredActors; }
-	const TArray<FWeakObjectPtr>& GetIgnoredComponents() const { return IgnoredComponents; }
+	// Each ignored object as (registry slot << 32 | serial number), sorted.
+	const TArray<uint64>& GetIgnoredActors() const { return IgnoredActors; }
+	const TArray<uint64>& GetIgnoredComponents() const { return IgnoredComponents; }
 	bool IsActorIgnored(const AActor* Actor) const;
 	bool IsComponentIgnored(const UPrimitiveComponent* Component) const;
 
@@ -77,8 +77,10 @@ struct FCollisionQueryParams
 	static FCollisionQueryParams DefaultQueryParam;
 
 private:
-	TArray<FWeakObjectPtr> IgnoredActors;
-	TArray<FWeakObjectPtr> IgnoredComponents;
+	// Sorted, so a trace that ignores every wall box of the world still looks
+	// each candidate up quickly.
+	TArray<uint64> IgnoredActors;
+	TArray<uint64> IgnoredComponents;
 };
 
 // The trace's own response to each object channel; the default blocks all.

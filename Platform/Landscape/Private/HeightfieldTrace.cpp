@@ -1,5 +1,7 @@
 #include "HeightfieldTrace.h"
 
+#include "Collision/SegmentTests.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,8 +9,7 @@
 namespace
 {
 	constexpr double Infinity = std::numeric_limits<double>::infinity();
-	// Barycentric slack, so a segment through a shared triangle edge meets one of them.
-	constexpr double EdgeSlack = 1e-9;
+	using UE::Collision::IntersectTriangle;
 
 	// The component's placement and heights, with the trace in its grid space:
 	// X and Y in quads, Z in cm above the component.
@@ -87,83 +88,6 @@ namespace
 		OutResult.bStartPenetrating = false;
 		OutResult.FaceIndex = (J * Grid.Quads + I) * 2 + (Fx >= Fy ? 0 : 1);
 		return true;
-	}
-
-	// Moller-Trumbore in grid space, where the segment's time is the same as in
-	// world space.
-	bool IntersectTriangle(const FVector& Origin, const FVector& Delta, const FVector& P0, const FVector& P1,
-		const FVector& P2, double& OutTime)
-	{
-		const FVector Edge1 = P1 - P0;
-		const FVector Edge2 = P2 - P0;
-		const FVector PVec = Delta ^ Edge2;
-		const double Det = Edge1 | PVec;
-		if (std::abs(Det) < 1e-300)
-		{
-			return false;
-		}
-		const double InvDet = 1.0 / Det;
-		const FVector TVec = Origin - P0;
-		const double U = (TVec | PVec) * InvDet;
-		if (U < -EdgeSlack || U > 1.0 + EdgeSlack)
-		{
-			return false;
-		}
-		const FVector QVec = TVec ^ Edge1;
-		const double V = (Delta | QVec) * InvDet;
-		if (V < -EdgeSlack || U + V > 1.0 + EdgeSlack)
-		{
-			return false;
-		}
-		OutTime = (Edge2 | QVec) * InvDet;
-		return true;
-	}
-
-	// Visits the cells of a square grid that the segment's X-Y path crosses
-	// between times TStart and TEnd, nearest first, until Visit returns true.
-	template <typename FVisit>
-	bool WalkCells(const FVector& Origin, const FVector& Delta, double TStart, double TEnd, double CellSize, int32 MinX,
-		int32 MinY, int32 MaxX, int32 MaxY, FVisit&& Visit)
-	{
-		const double StartX = Origin.X + Delta.X * TStart;
-		const double StartY = Origin.Y + Delta.Y * TStart;
-		int32 CellX = std::clamp(static_cast<int32>(std::floor(StartX / CellSize)), MinX, MaxX);
-		int32 CellY = std::clamp(static_cast<int32>(std::floor(StartY / CellSize)), MinY, MaxY);
-		const int32 StepX = Delta.X > 0.0 ? 1 : (Delta.X < 0.0 ? -1 : 0);
-		const int32 StepY = Delta.Y > 0.0 ? 1 : (Delta.Y < 0.0 ? -1 : 0);
-		double NextX = StepX ? ((CellX + (StepX > 0 ? 1 : 0)) * CellSize - Origin.X) / Delta.X : Infinity;
-		double NextY = StepY ? ((CellY + (StepY > 0 ? 1 : 0)) * CellSize - Origin.Y) / Delta.Y : Infinity;
-		const double StepTimeX = StepX ? CellSize / std::abs(Delta.X) : Infinity;
-		const double StepTimeY = StepY ? CellSize / std::abs(Delta.Y) : Infinity;
-		double Time = TStart;
-		for (;;)
-		{
-			const double Exit = std::min(std::min(NextX, NextY), TEnd);
-			if (Visit(CellX, CellY, Time, Exit))
-			{
-				return true;
-			}
-			if (Exit >= TEnd)
-			{
-				return false;
-			}
-			if (NextX <= NextY)
-			{
-				CellX += StepX;
-				Time = NextX;
-				NextX += StepTimeX;
-			}
-			else
-			{
-				CellY += StepY;
-				Time = NextY;
-				NextY += StepTimeY;
-			}
-			if (CellX < MinX || CellX > MaxX || CellY < MinY || CellY > MaxY)
-			{
-				return false;
-			}
-		}
 	}
 
 	struct FCellHit
@@ -248,10 +172,12 @@ bool FHeightfieldTrace::Trace(const ULandscapeHeightfieldCollisionComponent& Com
 		}
 		const int32 FirstX = BlockX * BlockQuads;
 		const int32 FirstY = BlockY * BlockQuads;
-		return WalkCells(Origin, Delta, BlockEnter, BlockExit, 1.0, FirstX, FirstY, std::min(FirstX + BlockQuads, N) - 1,
-			std::min(FirstY + BlockQuads, N) - 1, VisitQuad);
+		const UE::Collision::FGridCells Quads{
+			0.0, 0.0, 1.0, 1.0, FirstX, FirstY, std::min(FirstX + BlockQuads, N) - 1, std::min(FirstY + BlockQuads, N) - 1};
+		return UE::Collision::WalkGridCells(Origin, Delta, BlockEnter, BlockExit, Quads, VisitQuad);
 	};
-	if (!WalkCells(Origin, Delta, TEnter, TExit, BlockQuads, 0, 0, Blocks - 1, Blocks - 1, VisitBlock))
+	const UE::Collision::FGridCells BlockGrid{0.0, 0.0, BlockQuads, BlockQuads, 0, 0, Blocks - 1, Blocks - 1};
+	if (!UE::Collision::WalkGridCells(Origin, Delta, TEnter, TExit, BlockGrid, VisitBlock))
 	{
 		return false;
 	}

@@ -1,6 +1,6 @@
 #include "TriangleGridCollision.h"
 
-#include "Collision/PrimitiveTrace.h"
+#include "Collision/SegmentTests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,34 +13,6 @@ namespace
 	// A few triangles per cell, and never an absurd grid.
 	constexpr double TrianglesPerCell = 4.0;
 	constexpr int32 MaxCellsPerAxis = 2048;
-
-	bool IntersectTriangle(const FVector& Origin, const FVector& Delta, const FVector& P0, const FVector& P1,
-		const FVector& P2, double& OutTime)
-	{
-		const FVector Edge1 = P1 - P0;
-		const FVector Edge2 = P2 - P0;
-		const FVector PVec = Delta ^ Edge2;
-		const double Det = Edge1 | PVec;
-		if (std::abs(Det) < 1e-300)
-		{
-			return false;
-		}
-		const double InvDet = 1.0 / Det;
-		const FVector TVec = Origin - P0;
-		const double U = (TVec | PVec) * InvDet;
-		if (U < -EdgeSlack || U > 1.0 + EdgeSlack)
-		{
-			return false;
-		}
-		const FVector QVec = TVec ^ Edge1;
-		const double V = (Delta | QVec) * InvDet;
-		if (V < -EdgeSlack || U + V > 1.0 + EdgeSlack)
-		{
-			return false;
-		}
-		OutTime = (Edge2 | QVec) * InvDet;
-		return true;
-	}
 
 	// The height of triangle (A, B, C) over the point (X, Y), or false when the
 	// point is outside it. The weights are formed so that over a vertex they are
@@ -214,66 +186,36 @@ bool FTriangleGridCollision::Trace(const FVector* Vertices, const int32* Indices
 		std::fill(TestedStamp.begin(), TestedStamp.end(), 0u);
 		Stamp = 1;
 	}
-	const FVector Entry = Start + Delta * Enter;
-	int32 CellX = CellIndexX(Entry.X);
-	int32 CellY = CellIndexY(Entry.Y);
-	const int32 StepX = Delta.X > 0.0 ? 1 : (Delta.X < 0.0 ? -1 : 0);
-	const int32 StepY = Delta.Y > 0.0 ? 1 : (Delta.Y < 0.0 ? -1 : 0);
-	const auto Boundary = [](int32 Cell, int32 Step, double Min, double Size) { return Min + (Step > 0 ? Cell + 1 : Cell) * Size; };
-	double NextX = StepX ? (Boundary(CellX, StepX, Bounds.Min.X, CellSizeX) - Start.X) / Delta.X : Infinity;
-	double NextY = StepY ? (Boundary(CellY, StepY, Bounds.Min.Y, CellSizeY) - Start.Y) / Delta.Y : Infinity;
-	const double StepTimeX = StepX ? CellSizeX / std::abs(Delta.X) : Infinity;
-	const double StepTimeY = StepY ? CellSizeY / std::abs(Delta.Y) : Infinity;
-	double CellEnter = Enter;
+	const UE::Collision::FGridCells Grid{Bounds.Min.X, Bounds.Min.Y, CellSizeX, CellSizeY, 0, 0, CellsX - 1, CellsY - 1};
 	double Best = Infinity;
-	for (;;)
-	{
-		const double CellExit = std::min(std::min(NextX, NextY), Exit);
+	UE::Collision::WalkGridCells(Start, Delta, Enter, Exit, Grid, [&](int32 CellX, int32 CellY, double CellEnter, double CellExit) {
 		const size_t CellIndex = static_cast<size_t>(CellY) * CellsX + CellX;
 		const double ZA = Start.Z + Delta.Z * CellEnter;
 		const double ZB = Start.Z + Delta.Z * CellExit;
-		if (std::max(ZA, ZB) >= CellMinZ[CellIndex] && std::min(ZA, ZB) <= CellMaxZ[CellIndex])
+		if (std::max(ZA, ZB) < CellMinZ[CellIndex] || std::min(ZA, ZB) > CellMaxZ[CellIndex])
 		{
-			for (int32 Item = CellStart[CellIndex]; Item < CellStart[CellIndex + 1]; ++Item)
+			return false;
+		}
+		for (int32 Item = CellStart[CellIndex]; Item < CellStart[CellIndex + 1]; ++Item)
+		{
+			const int32 Triangle = CellTriangles[Item];
+			if (TestedStamp[Triangle] == Stamp)
 			{
-				const int32 Triangle = CellTriangles[Item];
-				if (TestedStamp[Triangle] == Stamp)
-				{
-					continue;
-				}
-				TestedStamp[Triangle] = Stamp;
-				double Time;
-				if (IntersectTriangle(Start, Delta, Vertices[Indices[Triangle * 3]], Vertices[Indices[Triangle * 3 + 1]],
-						Vertices[Indices[Triangle * 3 + 2]], Time) &&
-					Time >= 0.0 && Time <= MaxTime && Time < Best)
-				{
-					Best = Time;
-					OutHit.Triangle = Triangle;
-				}
+				continue;
+			}
+			TestedStamp[Triangle] = Stamp;
+			double Time;
+			if (UE::Collision::IntersectTriangle(Start, Delta, Vertices[Indices[Triangle * 3]],
+					Vertices[Indices[Triangle * 3 + 1]], Vertices[Indices[Triangle * 3 + 2]], Time) &&
+				Time >= 0.0 && Time <= MaxTime && Time < Best)
+			{
+				Best = Time;
+				OutHit.Triangle = Triangle;
 			}
 		}
 		// A triangle met beyond this cell may yet be beaten in the next one.
-		if (Best <= CellExit || CellExit >= Exit)
-		{
-			break;
-		}
-		if (NextX <= NextY)
-		{
-			CellX += StepX;
-			CellEnter = NextX;
-			NextX += StepTimeX;
-		}
-		else
-		{
-			CellY += StepY;
-			CellEnter = NextY;
-			NextY += StepTimeY;
-		}
-		if (CellX < 0 || CellX >= CellsX || CellY < 0 || CellY >= CellsY)
-		{
-			break;
-		}
-	}
+		return Best <= CellExit;
+	});
 	if (Best == Infinity)
 	{
 		return false;

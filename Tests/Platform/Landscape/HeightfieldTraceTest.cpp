@@ -6,11 +6,11 @@
 #include "LandscapeComponent.h"
 #include "LandscapeGridBuilder.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
+#include "../ReferenceTrace.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace
 {
@@ -161,55 +161,19 @@ TEST_F(HeightfieldTest, GridBuilderLaysOutTheValleyComponents)
 TEST_F(HeightfieldTest, LongTracesMeetTheSameTriangleAsTestingEveryOne)
 {
 	SmallLandscape(Rugged);
-	std::mt19937 Random(4821);
-	std::uniform_real_distribution<double> XY(-400.0, 400.0);
-	std::uniform_real_distribution<double> Z(500.0, 950.0);
-	int32 Hits = 0;
-	for (int32 Trial = 0; Trial < 2000; ++Trial)
+	// Every quad's two triangles, split as the heightfield splits them.
+	std::vector<FReferenceTriangle> Triangles;
+	const auto P = [](int32 A, int32 B) { return FVector(A * 75.0 - 300.0, B * 75.0 - 300.0, Rugged(A, B)); };
+	for (int32 J = 0; J < 8; ++J)
 	{
-		const FVector Start(XY(Random), XY(Random), Z(Random));
-		const FVector End(XY(Random), XY(Random), Z(Random));
-		// The reference: every triangle of every quad, the nearest contact.
-		double Best = 2.0;
-		for (int32 J = 0; J < 8; ++J)
+		for (int32 I = 0; I < 8; ++I)
 		{
-			for (int32 I = 0; I < 8; ++I)
-			{
-				const auto P = [](int32 A, int32 B) { return FVector(A * 75.0 - 300.0, B * 75.0 - 300.0, Rugged(A, B)); };
-				const FVector Corners[2][3] = {{P(I, J), P(I + 1, J), P(I + 1, J + 1)}, {P(I, J), P(I + 1, J + 1), P(I, J + 1)}};
-				for (const auto& Triangle : Corners)
-				{
-					const FVector D = End - Start;
-					const FVector E1 = Triangle[1] - Triangle[0];
-					const FVector E2 = Triangle[2] - Triangle[0];
-					const FVector N = E1 ^ E2;
-					const double Denominator = N | D;
-					if (Denominator == 0.0)
-					{
-						continue;
-					}
-					const double T = (N | (Triangle[0] - Start)) / Denominator;
-					const FVector Q = Start + D * T;
-					const double U = ((Q - Triangle[0]) ^ E2) | N;
-					const double V = (E1 ^ (Q - Triangle[0])) | N;
-					const double NN = N | N;
-					if (T >= 0.0 && T <= 1.0 && U >= 0.0 && V >= 0.0 && U + V <= NN)
-					{
-						Best = FMath::Min(Best, T);
-					}
-				}
-			}
-		}
-		FHitResult Hit;
-		const bool bHit = World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility);
-		ASSERT_EQ(bHit, Best <= 1.0) << "trial " << Trial;
-		if (bHit)
-		{
-			++Hits;
-			EXPECT_NEAR(Hit.ImpactPoint.X, (Start + (End - Start) * Best).X, 1e-6) << "trial " << Trial;
-			EXPECT_NEAR(Hit.ImpactPoint.Z, (Start + (End - Start) * Best).Z, 1e-6) << "trial " << Trial;
+			Triangles.push_back({P(I, J), P(I + 1, J), P(I + 1, J + 1)});
+			Triangles.push_back({P(I, J), P(I + 1, J + 1), P(I, J + 1)});
 		}
 	}
+	const int32 Hits =
+		ExpectTracesMatchReference(World, Triangles, FBox(FVector(-400.0, -400.0, 500.0), FVector(400.0, 400.0, 950.0)), 4821, 2000);
 	EXPECT_GT(Hits, 200) << "the sample should exercise hits as well as misses";
 	EXPECT_LT(Hits, 1800);
 }

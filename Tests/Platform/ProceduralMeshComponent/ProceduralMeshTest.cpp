@@ -3,11 +3,11 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "ProceduralMeshComponent.h"
+#include "../ReferenceTrace.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace
 {
@@ -192,46 +192,14 @@ TEST_F(ProceduralMeshTest, LongTracesMeetTheSameTriangleAsTestingEveryOne)
 {
 	const FGridMesh Grid = MakeGrid(12, 50.0, Wavy);
 	Upload(0, Grid, true);
-	std::mt19937 Random(77);
-	std::uniform_real_distribution<double> XY(-100.0, 700.0);
-	std::uniform_real_distribution<double> Z(60.0, 180.0);
-	int32 Hits = 0;
-	for (int32 Trial = 0; Trial < 2000; ++Trial)
+	std::vector<FReferenceTriangle> Triangles;
+	for (int32 Triangle = 0; Triangle < Grid.Triangles.Num() / 3; ++Triangle)
 	{
-		const FVector Start(XY(Random), XY(Random), Z(Random));
-		const FVector End(XY(Random), XY(Random), Z(Random));
-		double Best = 2.0;
-		for (int32 Triangle = 0; Triangle < Grid.Triangles.Num() / 3; ++Triangle)
-		{
-			const FVector A = Grid.Vertices[Grid.Triangles[Triangle * 3]];
-			const FVector E1 = Grid.Vertices[Grid.Triangles[Triangle * 3 + 1]] - A;
-			const FVector E2 = Grid.Vertices[Grid.Triangles[Triangle * 3 + 2]] - A;
-			const FVector N = E1 ^ E2;
-			const FVector D = End - Start;
-			const double Denominator = N | D;
-			if (Denominator == 0.0)
-			{
-				continue;
-			}
-			const double T = (N | (A - Start)) / Denominator;
-			const FVector Q = Start + D * T - A;
-			const double U = (Q ^ E2) | N;
-			const double V = (E1 ^ Q) | N;
-			if (T >= 0.0 && T <= 1.0 && U >= 0.0 && V >= 0.0 && U + V <= (N | N))
-			{
-				Best = FMath::Min(Best, T);
-			}
-		}
-		FHitResult Hit;
-		const bool bHit = World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility);
-		ASSERT_EQ(bHit, Best <= 1.0) << "trial " << Trial;
-		if (bHit)
-		{
-			++Hits;
-			EXPECT_NEAR(Hit.Time, Best, 1e-6) << "trial " << Trial;
-			EXPECT_LE((Hit.ImpactNormal | (End - Start)), 0.0) << "the normal faces the trace's start";
-		}
+		Triangles.push_back({Grid.Vertices[Grid.Triangles[Triangle * 3]], Grid.Vertices[Grid.Triangles[Triangle * 3 + 1]],
+			Grid.Vertices[Grid.Triangles[Triangle * 3 + 2]]});
 	}
+	const int32 Hits =
+		ExpectTracesMatchReference(World, Triangles, FBox(FVector(-100.0, -100.0, 60.0), FVector(700.0, 700.0, 180.0)), 77, 2000);
 	EXPECT_GT(Hits, 200);
 	EXPECT_LT(Hits, 1800);
 }

@@ -20,6 +20,7 @@ public:
 
 	EComponentMobility::Type Mobility = EComponentMobility::Movable;
 	void SetMobility(EComponentMobility::Type NewMobility) { Mobility = NewMobility; }
+	EComponentMobility::Type GetMobility() const { return Mobility; }
 	bool IsMovable() const { return Mobility == EComponentMobility::Movable; }
 
 	// Attachment
@@ -104,6 +105,7 @@ private:
 	friend class AActor;
 
 	bool CanMoveNow();
+	bool StartMove(FHitResult* OutSweepHitResult);
 	void SetRelativeParts(const FVector& NewLocation, const FQuat& NewQuat, const FVector& NewScale);
 	void UpdateComponentToWorld();
 	void AttachUnchecked(USceneComponent* InParent, FName InSocketName);
