@@ -1,0 +1,87 @@
+#pragma once
+
+#include "GpuMeshCache.h"
+#include "RenderMath.h"
+#include "SceneLighting.h"
+#include "ShaderProgram.h"
+
+#include <cstdint>
+#include <vector>
+
+struct FRenderStats;
+
+/** How finely a lattice chunk is drawn: screen-space error and quad size limits, pixels. */
+struct FLatticeLodSettings
+{
+	float MaxErrorPixels = 1.0f;
+	float MaxQuadPixels = 40.f;
+};
+
+/** Index of the step at which a chunk with these errors is drawn from Distance away. */
+int ChooseLatticeStep(const FLatticeChunk& Chunk, float Spacing, float Distance, float PixelsPerUnitAtOne, const FLatticeLodSettings& Settings);
+
+/**
+ * The scene's meshes: culled per mesh, per triangle box or per lattice chunk,
+ * opaque ones first, then the sky, then the translucent ones far to near.
+ */
+class FMeshPass
+{
+public:
+	FMeshPass();
+
+	struct FView
+	{
+		FRenderMatrix ViewProjection;
+		FFrustum Frustum;
+		FRenderVec3 CameraLocation;
+		/** Pixels covered by one unit of size at one unit of distance. */
+		float PixelsPerUnitAtOne = 1.f;
+	};
+
+	/** Acquires and culls the scene's meshes for this frame. */
+	void Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCache& Cache, std::uint64_t Frame, FRenderStats& Stats);
+	void SetFrameUniforms(const FRenderScene& Scene, const FView& View, const FSceneLighting& Lighting);
+	void DrawOpaque(const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats);
+	void DrawTranslucent(const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats);
+
+	FLatticeLodSettings LodSettings;
+
+private:
+	struct FDrawEntry
+	{
+		const FRenderMeshItem* Item;
+		const FGpuMesh* Mesh;
+		float Distance;
+		/** Offset of this mesh's chosen steps in ChunkSteps (lattices). */
+		std::size_t StepOffset;
+	};
+
+	void Draw(const FDrawEntry& Entry, const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats);
+	void DrawLattice(const FDrawEntry& Entry, FGpuMeshCache& Cache, FRenderStats& Stats);
+	void DrawBuckets(const FDrawEntry& Entry, FRenderStats& Stats);
+	void SetMaterial(const FRenderMaterial& Material);
+	void ChooseSteps(const FRenderMeshItem& Item, const FGpuMesh& Mesh, const FView& View);
+
+	FShaderProgram Program;
+	FFrustum CurrentFrustum{};
+	struct FUniforms
+	{
+		GLint ViewProjection, Model, NormalMatrix, CameraPosition, Time, HazeDistance;
+		GLint BaseColor, Opacity, Roughness, Emissive, VertexColorMode, bUnlit, bTranslucent, bTwoSided, LayerColor;
+		GLint DirectionalCount, DirectionalToLight, DirectionalIlluminance;
+		GLint PointCount, PointLocation, PointIntensity, PointRadius;
+		GLint AmbientZenith, AmbientGround;
+		GLint SkySourceCount, SkySourceDirection, SkySourceZenith, SkySourceDisc, SkyFloor;
+	} U;
+
+	std::vector<FDrawEntry> Opaque;
+	std::vector<FDrawEntry> Translucent;
+	/** Per lattice chunk of this frame: the step index, or -1 when culled. */
+	std::vector<std::int8_t> ChunkSteps;
+	std::vector<GLsizei> Counts;
+	std::vector<const void*> Offsets;
+	std::vector<GLint> BaseVertices;
+};
+
+/** Uploads the sky's uniforms (shared by the mesh and sky programs). */
+void SetSkyUniforms(GLint Count, GLint Direction, GLint Zenith, GLint Disc, GLint Floor, const FSceneLighting& Lighting);
