@@ -1,0 +1,171 @@
+#include "WorldMeshData.h"
+
+#include "Engine/StaticMesh.h"
+#include "LandscapeComponent.h"
+#include "LandscapeProxy.h"
+#include "ProceduralMeshComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+std::uint32_t Pack(const FColor& C)
+{
+	return static_cast<std::uint32_t>(C.R) | (static_cast<std::uint32_t>(C.G) << 8) | (static_cast<std::uint32_t>(C.B) << 16)
+		| (static_cast<std::uint32_t>(C.A) << 24);
+}
+
+FRenderVec3 ToRender(const FVector& V)
+{
+	return {static_cast<float>(V.X), static_cast<float>(V.Y), static_cast<float>(V.Z)};
+}
+
+/** World heights of a landscape's components by their first grid vertex, for normals across component edges. */
+class FLandscapeHeights
+{
+public:
+	explicit FLandscapeHeights(const ULandscapeComponent& Component)
+		: Self(Component)
+		, Quads(Component.ComponentSizeQuads)
+	{
+		if (const ALandscapeProxy* Proxy = Component.GetLandscapeProxy())
+		{
+			for (const ULandscapeComponent* Other : Proxy->LandscapeComponents)
+			{
+				if (Other == nullptr || Other->ComponentSizeQuads != Quads || Other->Heights.Num() != (Quads + 1) * (Quads + 1))
+				{
+					continue;
+				}
+				const int DX = (Other->SectionBaseX - Component.SectionBaseX) / Quads;
+				const int DY = (Other->SectionBaseY - Component.SectionBaseY) / Quads;
+				if (std::abs(DX) <= 1 && std::abs(DY) <= 1 && Other->SectionBaseX - Component.SectionBaseX == DX * Quads
+					&& Other->SectionBaseY - Component.SectionBaseY == DY * Quads)
+				{
+					Neighbours[DY + 1][DX + 1] = Other;
+				}
+			}
+		}
+		Neighbours[1][1] = &Component;
+	}
+
+	/** World height at local vertex (C, R), reaching into a neighbour; the nearest own vertex where there is none. */
+	double At(int C, int R) const
+	{
+		const int DX = C < 0 ? -1 : (C > Quads ? 1 : 0);
+		const int DY = R < 0 ? -1 : (R > Quads ? 1 : 0);
+		const ULandscapeComponent* Source = Neighbours[DY + 1][DX + 1];
+		if (Source == nullptr)
+		{
+			Source = &Self;
+			C = std::clamp(C, 0, Quads);
+			R = std::clamp(R, 0, Quads);
+		}
+		else
+		{
+			C -= DX * Quads;
+			R -= DY * Quads;
+		}
+		return Source->Heights[R * (Quads + 1) + C] + Source->GetComponentLocation().Z;
+	}
+
+private:
+	const ULandscapeComponent& Self;
+	int Quads;
+	const ULandscapeComponent* Neighbours[3][3] = {};
+};
+}
+
+void FillLandscapeMesh(const ULandscapeComponent& Component, FRenderMeshData& Out)
+{
+	const int Quads = Component.ComponentSizeQuads;
+	const int Side = Quads + 1;
+	const FVector Origin = Component.GetComponentLocation();
+	const FVector Scale = Component.GetComponentScale();
+	const FLandscapeHeights Heights(Component);
+	const int Layers = Component.NumLayers;
+	const bool bWeights = Layers > 0 && Component.LayerWeights.Num() == Side * Side * Layers;
+	Out.Positions.reserve(static_cast<std::size_t>(Side * Side));
+	for (int R = 0; R < Side; ++R)
+	{
+		for (int C = 0; C < Side; ++C)
+		{
+			Out.Positions.push_back(ToRender(FVector(Origin.X + C * Scale.X, Origin.Y + R * Scale.Y, Heights.At(C, R))));
+			// A central difference over two quads, as the engine's terrain shades.
+			const FVector Normal = FVector(Heights.At(C - 1, R) - Heights.At(C + 1, R), Heights.At(C, R - 1) - Heights.At(C, R + 1), 2.0 * Scale.X).GetSafeNormal();
+			Out.Normals.push_back(ToRender(Normal));
+			std::uint32_t Color = 0xFF000000u;
+			for (int L = 0; L < std::min(Layers, 3) && bWeights; ++L)
+			{
+				Color |= static_cast<std::uint32_t>(Component.LayerWeights[(R * Side + C) * Layers + L]) << (8 * L);
+			}
+			Out.Colors.push_back(bWeights ? Color : 0xFFFFFFFFu);
+		}
+	}
+	for (int R = 1; R < Side; ++R)
+	{
+		for (int C = 1; C < Side; ++C)
+		{
+			const std::uint32_t M = static_cast<std::uint32_t>(R * Side + C), S = static_cast<std::uint32_t>(Side);
+			Out.Indices.insert(Out.Indices.end(), {M - S - 1, M, M - S, M - S - 1, M - 1, M});
+		}
+	}
+}
+
+void FillProceduralMesh(const FProcMeshSectionData& Data, FRenderMeshData& Out)
+{
+	const int32 Count = Data.Vertices.Num();
+	Out.Positions.reserve(static_cast<std::size_t>(Count));
+	for (const FVector& P : Data.Vertices)
+	{
+		Out.Positions.push_back(ToRender(P));
+	}
+	if (Data.Normals.Num() == Count)
+	{
+		for (const FVector& N : Data.Normals) Out.Normals.push_back(ToRender(N));
+	}
+	if (Data.VertexColors.Num() == Count)
+	{
+		for (const FLinearColor& C : Data.VertexColors) Out.Colors.push_back(Pack(C.ToFColor(Data.bSRGBConversion)));
+	}
+	if (Data.UV0.Num() == Count)
+	{
+		for (const FVector2D& UV : Data.UV0) Out.UV0.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
+	}
+	if (Data.UV2.Num() == Count)
+	{
+		for (const FVector2D& UV : Data.UV2) Out.UV2.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
+	}
+	// Whole triangles of existing vertices only, as the engine's index buffer keeps them.
+	Out.Indices.reserve(static_cast<std::size_t>(Data.Triangles.Num()));
+	for (int32 T = 0; T + 2 < Data.Triangles.Num(); T += 3)
+	{
+		const int32 A = Data.Triangles[T], B = Data.Triangles[T + 1], C = Data.Triangles[T + 2];
+		if (A >= 0 && B >= 0 && C >= 0 && A < Count && B < Count && C < Count)
+		{
+			Out.Indices.insert(Out.Indices.end(), {static_cast<std::uint32_t>(A), static_cast<std::uint32_t>(B), static_cast<std::uint32_t>(C)});
+		}
+	}
+}
+
+void FillStaticMesh(const FStaticMeshSectionData& Data, FRenderMeshData& Out)
+{
+	const int32 Count = Data.Positions.Num();
+	for (const FVector& P : Data.Positions) Out.Positions.push_back(ToRender(P));
+	if (Data.Normals.Num() == Count)
+	{
+		for (const FVector& N : Data.Normals) Out.Normals.push_back(ToRender(N));
+	}
+	if (Data.UV0.Num() == Count)
+	{
+		for (const FVector2D& UV : Data.UV0) Out.UV0.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
+	}
+	for (int32 T = 0; T + 2 < Data.Triangles.Num(); T += 3)
+	{
+		const int32 A = Data.Triangles[T], B = Data.Triangles[T + 1], C = Data.Triangles[T + 2];
+		if (A >= 0 && B >= 0 && C >= 0 && A < Count && B < Count && C < Count)
+		{
+			Out.Indices.insert(Out.Indices.end(), {static_cast<std::uint32_t>(A), static_cast<std::uint32_t>(B), static_cast<std::uint32_t>(C)});
+		}
+	}
+}
