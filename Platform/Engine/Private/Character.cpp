@@ -27,6 +27,14 @@ UPawnMovementComponent* ACharacter::GetMovementComponent() const
 void ACharacter::Jump()
 {
 	bPressedJump = true;
+	bJumpPressPending = true;
+}
+
+bool ACharacter::ConsumeJumpPress()
+{
+	const bool bPending = bJumpPressPending;
+	bJumpPressPending = false;
+	return bPending;
 }
 
 void ACharacter::StopJumping()

@@ -80,12 +80,11 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 		bProbeParamsReady = true;
 	}
 
-	if (Character->bPressedJump && Character->CanJump() && DoJump())
+	// A press counts once: held, or pressed in the air, it does not jump again.
+	if (Character->ConsumeJumpPress() && Character->CanJump() && DoJump())
 	{
 		++Character->JumpCurrentCount;
 	}
-	// A press counts once: held or pressed in the air, it does not jump again.
-	Character->bPressedJump = false;
 
 	Input.Z = 0.0;
 	if (Input.SizeSquared() > 1.0)

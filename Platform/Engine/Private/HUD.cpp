@@ -12,6 +12,12 @@ void AHUD::SetOwner(AActor* NewOwner)
 	PlayerOwner = Cast<APlayerController>(NewOwner);
 }
 
+void AHUD::PostInitializeComponents()
+{
+	AActor::PostInitializeComponents();
+	PlayerOwner = Cast<APlayerController>(GetOwner());
+}
+
 void AHUD::DrawHUD()
 {
 }

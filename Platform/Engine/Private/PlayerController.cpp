@@ -115,10 +115,13 @@ void APlayerController::UpdateRotation(float DeltaTime)
 	(void)DeltaTime;
 	if (!RotationInput.IsZero())
 	{
-		FRotator View = GetControlRotation() + RotationInput;
-		View.Pitch = FMath::Clamp(FRotator::NormalizeAxis(View.Pitch), -MaxViewPitch, MaxViewPitch);
-		View.Yaw = FRotator::NormalizeAxis(View.Yaw);
-		View.Roll = FRotator::NormalizeAxis(View.Roll);
+		const FRotator Current = GetControlRotation();
+		FRotator View;
+		// Turned from where it looks now, so a large motion stops at straight up
+		// or down instead of wrapping over.
+		View.Pitch = FMath::Clamp(FRotator::NormalizeAxis(Current.Pitch) + RotationInput.Pitch, -MaxViewPitch, MaxViewPitch);
+		View.Yaw = FRotator::NormalizeAxis(Current.Yaw + RotationInput.Yaw);
+		View.Roll = FRotator::NormalizeAxis(Current.Roll + RotationInput.Roll);
 		SetControlRotation(View);
 	}
 	RotationInput = FRotator(0.0, 0.0, 0.0);

@@ -14,16 +14,27 @@
 #include <functional>
 #include <memory>
 
+// The handler types. A method pointer is taken through a nested type, so the
+// bound class comes from the object alone and a base class's method (a
+// character's Jump) binds on a derived object.
+template <typename UserClass, typename FSignature>
+struct TInputHandlerMethod;
+template <typename UserClass, typename... ArgTypes>
+struct TInputHandlerMethod<UserClass, void(ArgTypes...)>
+{
+	using Type = void (UserClass::*)(ArgTypes...);
+};
+
 struct FInputActionHandlerSignature
 {
 	template <typename UserClass>
-	using TMethodPtr = void (UserClass::*)();
+	using TMethodPtr = typename TInputHandlerMethod<UserClass, void()>::Type;
 };
 
 struct FInputAxisHandlerSignature
 {
 	template <typename UserClass>
-	using TMethodPtr = void (UserClass::*)(float);
+	using TMethodPtr = typename TInputHandlerMethod<UserClass, void(float)>::Type;
 };
 
 struct FInputChord

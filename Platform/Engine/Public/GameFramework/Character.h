@@ -22,17 +22,21 @@ public:
 	UCharacterMovementComponent* GetCharacterMovement() const { return CharacterMovement; }
 	UPawnMovementComponent* GetMovementComponent() const override;
 
-	// A press jumps once, from the ground; holding it does not jump again.
+	// A press jumps once, from the ground, at the next movement; holding it does
+	// not jump again, and a press released within the same frame still jumps.
 	virtual void Jump();
 	virtual void StopJumping();
 	virtual bool CanJump() const;
 	virtual void Landed(const FHitResult& Hit);
+	// Whether a press is waiting for the movement; clears it.
+	bool ConsumeJumpPress();
 
 	bool bPressedJump = false;
 	int32 JumpMaxCount = 1;
 	int32 JumpCurrentCount = 0;
 
 private:
+	bool bJumpPressPending = false;
 	TObjectPtr<UCapsuleComponent> CapsuleComponent;
 	TObjectPtr<UCharacterMovementComponent> CharacterMovement;
 };

@@ -39,4 +39,5 @@ public:
 	APawn* GetOwningPawn() const;
 
 	void SetOwner(AActor* NewOwner) override;
+	void PostInitializeComponents() override;
 };
