@@ -1,0 +1,152 @@
+// The program itself, run as a process: each bad input ends it with one clear
+// line on stderr and a non-zero exit, never a crash; a good run prints the
+// HUD's lines at the times asked.
+#include "LaunchTestFiles.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+	struct FRun
+	{
+		int ExitCode = -1;
+		std::string Out;
+		std::string Err;
+	};
+
+	std::string ReadAll(const std::filesystem::path& Path)
+	{
+		std::ifstream Stream(Path, std::ios::binary);
+		std::stringstream Text;
+		Text << Stream.rdbuf();
+		return Text.str();
+	}
+
+	// Runs the program with Arguments, each passed as it stands.
+	FRun RunProgram(const std::vector<std::string>& Arguments)
+	{
+		const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+		const std::filesystem::path Directory =
+			std::filesystem::path(::testing::TempDir()) / ("brindlefen_run_" + std::string(Info->name()));
+		std::filesystem::create_directories(Directory);
+		std::string Command = "'" BRINDLEFEN_PROGRAM "'";
+		for (const std::string& Argument : Arguments)
+		{
+			std::string Quoted;
+			for (const char Char : Argument)
+			{
+				Quoted += Char == '\'' ? std::string("'\\''") : std::string(1, Char);
+			}
+			Command += " '" + Quoted + "'";
+		}
+		Command += " > '" + (Directory / "out").string() + "' 2> '" + (Directory / "err").string() + "'";
+		const int Status = std::system(Command.c_str());
+		FRun Run;
+		// A signal (a crash) leaves no exit code.
+		Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+		Run.Out = ReadAll(Directory / "out");
+		Run.Err = ReadAll(Directory / "err");
+		return Run;
+	}
+
+	// The small level, a manifest and an input script in a directory of their own.
+	struct FSmallProject
+	{
+		FSmallProject()
+			: Directory(LaunchTest::FreshDirectory())
+		{
+			LaunchTest::WriteSmallLevel(Directory, LaunchTest::SmallLevel());
+			LaunchTest::WriteEmptyManifest(Directory);
+		}
+
+		std::vector<std::string> Arguments(std::vector<std::string> More) const
+		{
+			std::vector<std::string> All = {"--headless", "--project", Directory.string(), "--level", "Small.json",
+				"--assets", "Assets.json", "--game-mode", "GameModeBase"};
+			All.insert(All.end(), More.begin(), More.end());
+			return All;
+		}
+
+		std::string File(const char* Name, const std::string& Text) const
+		{
+			LaunchTest::WriteText(Directory / Name, Text);
+			return (Directory / Name).string();
+		}
+
+		std::filesystem::path Directory;
+	};
+}
+
+TEST(ProgramTest, EachBadInputEndsTheProgramWithOneClearLine)
+{
+	const FSmallProject Project;
+	LaunchTest::FJson MissingAsset = LaunchTest::SmallLevel();
+	MissingAsset["actors"][1]["staticMeshComponent"]["StaticMesh"] = "/Game/Props/SM_Gone.SM_Gone";
+	LaunchTest::WriteText(Project.Directory / "MissingAsset.json", MissingAsset.dump());
+
+	const struct
+	{
+		std::vector<std::string> Arguments;
+		int ExitCode;
+		std::string Line;
+	} Cases[] = {
+		{Project.Arguments({"--bogus"}), 2, "unknown option '--bogus'"},
+		{Project.Arguments({"--seconds"}), 2, "--seconds needs a value"},
+		{Project.Arguments({"--seconds", "soon"}), 2, "--seconds: 'soon' is not a number"},
+		{Project.Arguments({"--seconds", "-1"}), 2, "--seconds must be from 0"},
+		{Project.Arguments({"--frame-time", "0"}), 2, "--frame-time must be above 0"},
+		{Project.Arguments({"--hud-at", "1,later"}), 2, "--hud-at: 'later' is not a time in seconds"},
+		{Project.Arguments({"--headless=yes"}), 2, "--headless takes no value"},
+		{Project.Arguments({"stray"}), 2, "unexpected argument 'stray'"},
+		{Project.Arguments({"--seconds", "1000000", "--frame-time", "0.001"}), 2, "more than"},
+		{Project.Arguments({"--level", "Absent.json"}), 1, "Absent.json': does not exist"},
+		{Project.Arguments({"--level", Project.File("Broken.json", "{\"format\": \"Brindle")}), 1,
+			"Broken.json': is not valid JSON"},
+		{Project.Arguments({"--level", "MissingAsset.json"}), 1,
+			"names the asset \"/Game/Props/SM_Gone.SM_Gone\", which is not in the asset manifest"},
+		{Project.Arguments({"--assets", "Absent.json"}), 1, "asset manifest"},
+		{Project.Arguments({"--input", "/nonexistent/script.txt"}), 1, "input script '/nonexistent/script.txt': does not exist"},
+		{Project.Arguments({"--input", Project.File("Script.txt", "0 down W\n1 press W\n")}), 1, "line 2: unknown event 'press'"},
+		{Project.Arguments({"--game-mode", "NoSuchMode"}), 1, "no game mode class named 'NoSuchMode' is registered"},
+		{Project.Arguments({"--game-mode", "StaticMeshActor"}), 1, "the class 'StaticMeshActor' is not a game mode"},
+	};
+	for (const auto& Case : Cases)
+	{
+		const FRun Run = RunProgram(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Case.Line << "\n" << Run.Err;
+		EXPECT_EQ(Run.Err.rfind("brindlefen: ", 0), 0u) << Run.Err;
+		EXPECT_NE(Run.Err.find(Case.Line), std::string::npos) << "got: " << Run.Err << "wanted: " << Case.Line;
+		EXPECT_EQ(std::count(Run.Err.begin(), Run.Err.end(), '\n'), 1) << Run.Err;
+		EXPECT_EQ(Run.Out, "") << Case.Line;
+	}
+}
+
+TEST(ProgramTest, AHeadlessRunPrintsTheHUDAtTheTimesAsked)
+{
+	const FSmallProject Project;
+	const std::string Script = Project.File("Walk.txt", "0.1 down W\n0.3 up W\n0.4 look 0 0 0\n");
+	const FRun Run = RunProgram(Project.Arguments(
+		{"--seconds", "1", "--frame-time", "0.05", "--input", Script, "--hud-at", "0.5,0.25", "--hud-every", "0.4"}));
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_EQ(Run.Err, "");
+	EXPECT_EQ(Run.Out, "--- HUD at 0.250 s\n--- HUD at 0.400 s\n--- HUD at 0.500 s\n--- HUD at 0.800 s\n");
+
+	// Without times, once at the end.
+	const FRun Plain = RunProgram(Project.Arguments({"--seconds", "0.5"}));
+	EXPECT_EQ(Plain.ExitCode, 0) << Plain.Err;
+	EXPECT_EQ(Plain.Out, "--- HUD at 0.500 s\n");
+}
+
+TEST(ProgramTest, RunsOnTheGeneratedValleyByDefault)
+{
+	const FRun Run = RunProgram({"--headless", "--seconds", "0.1", "--game-mode", "GameModeBase", "-BasinDam"});
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+	EXPECT_EQ(Run.Err, "");
+
+	const FRun Help = RunProgram({"--help"});
+	EXPECT_EQ(Help.ExitCode, 0);
+	EXPECT_EQ(Help.Out.rfind("Usage: brindlefen", 0), 0u);
+}
