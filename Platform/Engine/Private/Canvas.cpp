@@ -22,19 +22,6 @@ void UCanvas::K2_DrawLine(FVector2D ScreenPositionA, FVector2D ScreenPositionB, 
 	RecordDrawCall(Call);
 }
 
-void UCanvas::K2_DrawText(UFont* RenderFont, const FString& RenderText, FVector2D ScreenPosition, FVector2D Scale,
-	FLinearColor RenderColor)
-{
-	FCanvasDrawCall Call;
-	Call.Kind = ECanvasDrawKind::Text;
-	Call.Start = ScreenPosition;
-	Call.Color = RenderColor;
-	Call.Text = RenderText;
-	Call.Font = RenderFont;
-	Call.Scale = static_cast<float>(Scale.X);
-	RecordDrawCall(Call);
-}
-
 TArray<FString> UCanvas::GetTextLines() const
 {
 	TArray<FString> Lines;

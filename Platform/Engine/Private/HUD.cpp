@@ -39,17 +39,10 @@ void AHUD::SetCanvas(UCanvas* InCanvas, UCanvas* InDebugCanvas)
 void AHUD::DrawLine(float StartScreenX, float StartScreenY, float EndScreenX, float EndScreenY, FLinearColor LineColor,
 	float LineThickness)
 {
-	if (!Canvas)
+	if (Canvas)
 	{
-		return;
+		Canvas->K2_DrawLine(FVector2D(StartScreenX, StartScreenY), FVector2D(EndScreenX, EndScreenY), LineThickness, LineColor);
 	}
-	FCanvasDrawCall Call;
-	Call.Kind = ECanvasDrawKind::Line;
-	Call.Start = FVector2D(StartScreenX, StartScreenY);
-	Call.End = FVector2D(EndScreenX, EndScreenY);
-	Call.Color = LineColor;
-	Call.Thickness = LineThickness;
-	Canvas->RecordDrawCall(Call);
 }
 
 void AHUD::DrawText(const FString& Text, FLinearColor TextColor, float ScreenX, float ScreenY, UFont* Font, float Scale,

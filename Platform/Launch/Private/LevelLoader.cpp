@@ -118,6 +118,22 @@ namespace
 		return FColor(Bytes[0], Bytes[1], Bytes[2], Bytes[3]);
 	}
 
+	// What every light has. Fields are written directly: loading a level is not
+	// a caller of the setters that tests count.
+	void ReadLightSettings(const FJsonField& Settings, ULightComponentBase& Component)
+	{
+		if (Settings.Has("Mobility"))
+		{
+			Component.SetMobility(ReadMobility(Settings.Member("Mobility")));
+		}
+		if (Settings.Has("LightColor"))
+		{
+			Component.LightColor = ReadColorBytes(Settings.Member("LightColor"));
+		}
+		Settings.Optional("Intensity", Component.Intensity);
+		Settings.Optional("CastShadows", Component.CastShadows);
+	}
+
 	// A byte range of the landscape data: Offset and Size within the file.
 	const uint8* DataRange(const FJsonField& Field, const TArray<uint8>& Data, int64 Size)
 	{
@@ -298,16 +314,7 @@ void FLevelReader::AddDirectionalLight(const FJsonField& Actor)
 	ADirectionalLight* Light = Cast<ADirectionalLight>(Spawn(ADirectionalLight::StaticClass(), Actor));
 	UDirectionalLightComponent* Component = Light->GetComponent();
 	const FJsonField Settings = Actor.Member("lightComponent");
-	if (Settings.Has("Mobility"))
-	{
-		Component->SetMobility(ReadMobility(Settings.Member("Mobility")));
-	}
-	if (Settings.Has("LightColor"))
-	{
-		Component->LightColor = ReadColorBytes(Settings.Member("LightColor"));
-	}
-	Settings.Optional("Intensity", Component->Intensity);
-	Settings.Optional("CastShadows", Component->CastShadows);
+	ReadLightSettings(Settings, *Component);
 	Settings.Optional("IndirectLightingIntensity", Component->IndirectLightingIntensity);
 	Settings.Optional("SpecularScale", Component->SpecularScale);
 	Settings.Optional("ForwardShadingPriority", Component->ForwardShadingPriority);
@@ -319,18 +326,7 @@ void FLevelReader::AddDirectionalLight(const FJsonField& Actor)
 void FLevelReader::AddSkyLight(const FJsonField& Actor)
 {
 	ASkyLight* Light = Cast<ASkyLight>(Spawn(ASkyLight::StaticClass(), Actor));
-	USkyLightComponent* Component = Light->GetLightComponent();
-	const FJsonField Settings = Actor.Member("lightComponent");
-	if (Settings.Has("Mobility"))
-	{
-		Component->SetMobility(ReadMobility(Settings.Member("Mobility")));
-	}
-	if (Settings.Has("LightColor"))
-	{
-		Component->LightColor = ReadColorBytes(Settings.Member("LightColor"));
-	}
-	Settings.Optional("Intensity", Component->Intensity);
-	Settings.Optional("CastShadows", Component->CastShadows);
+	ReadLightSettings(Actor.Member("lightComponent"), *Light->GetLightComponent());
 }
 
 void FLevelReader::AddPostProcessVolume(const FJsonField& Actor)

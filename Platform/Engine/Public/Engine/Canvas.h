@@ -49,8 +49,6 @@ public:
 
 	void K2_DrawLine(FVector2D ScreenPositionA, FVector2D ScreenPositionB, float Thickness = 1.0f,
 		FLinearColor RenderColor = FLinearColor::White);
-	void K2_DrawText(UFont* RenderFont, const FString& RenderText, FVector2D ScreenPosition,
-		FVector2D Scale = FVector2D(1.0, 1.0), FLinearColor RenderColor = FLinearColor::White);
 
 	void RecordDrawCall(const FCanvasDrawCall& Call) { DrawCalls.Add(Call); }
 	const TArray<FCanvasDrawCall>& GetDrawCalls() const { return DrawCalls; }
