@@ -12,6 +12,3 @@ struct FCellFlow
 	/** Whitewater intensity, 0 to 1: the largest contribution so far. */
 	double Foam = 0.0;
 };
-
-/** Cell index to its flow, for one surface rebuild. */
-using FWaterFlowField = TMap<int32, FCellFlow>;

@@ -15,6 +15,7 @@
 #include "UObject/ObjectPtr.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 #include "WaterEmitContext.h"
+#include "WaterSurfaceTables.h"
 #include "WaterVertexContext.h"
 
 #include "NativeRiverReach.generated.h"
@@ -36,6 +37,7 @@ struct FFreeSnapSearch;
 struct FHitResult;
 struct FNativeWaterPoint;
 struct FRicePaddy;
+struct FShoreFringeCell;
 struct FSoilWeights;
 
 /**
@@ -128,6 +130,11 @@ private:
 		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, TSet<int32>& FringeCells) const;
 	void EmitShoreFringe(
 		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, const TSet<int32>& FringeCells) const;
+	/** The fringe cell's corners, neighbours and level; false when no neighbour's water sets a level. */
+	bool GatherFringeCell(int32 Column, int32 Row, FShoreFringeCell& Out) const;
+	void EmitPlainFringeCell(FWaterEmitContext& Context, const FShoreFringeCell& Fringe) const;
+	void EmitStitchedFringeCell(
+		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, const FShoreFringeCell& Fringe) const;
 	static FWaterVertex& WaterSurfaceVertex(const FWaterVertexContext& Context, FWaterVertex& Out, int32 VertexX,
 		int32 VertexY, int32 SourceX, int32 SourceY);
 	void EmitWaterTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
@@ -300,6 +307,8 @@ private:
 	double StepBacklog = 0.0;
 	/** Game time since the last water surface rebuild, s. */
 	double SurfaceRefreshTimer = 0.0;
+	/** The water surface rebuild's tables, kept only for their memory. */
+	FWaterSurfaceTables WaterSurfaceTables;
 
 	// World water
 	/** 1009 x 1009 stored vertex heights of the height grid file. */

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CellFlow.h"
 #include "CoreMinimal.h"
+#include "WaterFlowField.h"
 
 class ANativeRiverReach;
 

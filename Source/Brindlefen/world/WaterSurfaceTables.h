@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "GlintCache.h"
+#include "SpillSheetState.h"
+#include "WaterEmitContext.h"
+#include "WaterFlowField.h"
+
+/**
+ * The tables of one water surface rebuild. Each rebuild starts them empty; the
+ * reach keeps them between rebuilds only so that their memory is reused.
+ */
+struct FWaterSurfaceTables
+{
+	FWaterFlowField FlowField;
+	FSpillAccumulatorMap SpillAccumulators;
+	FWaterEmitContext Emit;
+	/** Dry cells beside wet ones, in order of first insertion. */
+	TSet<int32> FringeCells;
+	FGlintCache GlintCache;
+	/**
+	 * Off: the rebuild skips its shortcuts (the glint pass's memory of the last
+	 * bucket), so tests can check that both ways give the same meshes.
+	 */
+	bool bUseShortcuts = true;
+
+	/** Empties every table, keeping its memory. */
+	void Reset(int32 CellCount)
+	{
+		FlowField.Reset(CellCount);
+		SpillAccumulators.Reset();
+		Emit.PieceCuts.Reset();
+		Emit.EmittedOutlines.Reset();
+		Emit.SpillCrestCells.Reset();
+		FMeshSectionBuffers& Buffers = Emit.SurfaceBuffers;
+		Buffers.Vertices.Reset();
+		Buffers.Normals.Reset();
+		Buffers.UV0.Reset();
+		Buffers.UV1.Reset();
+		Buffers.UV2.Reset();
+		Buffers.VertexColors.Reset();
+		Buffers.Triangles.Reset();
+		FringeCells.Reset();
+		GlintCache.Reset();
+	}
+};
