@@ -1,0 +1,121 @@
+#include "NativeRiverReach.h"
+#include "ReachGrid.h"
+#include "WaterSurfaceCells.h"
+#include "WaterSurfaceSwitches.h"
+#include "WaterVertexContext.h"
+
+namespace
+{
+	/** A counted cell's water stands at least this far above its bed, m. */
+	constexpr double MinCountedDepthM = 0.025;
+	/** Where no cell counts, the vertex lies this far below the ground, cm. */
+	constexpr double DryVertexBelowGroundCm = 1.0;
+	/** Subtracted from the water over the ground to give DepthAboveGround, cm. */
+	constexpr double DepthAboveGroundOffsetCm = 1.5;
+	/** Shortest flow with a direction: its square must exceed 1e-8 in single precision. */
+	constexpr double MinFlowSquared = static_cast<double>(1e-8f);
+	/** Flow weight t = (s - 0.0003) / 0.0061 as the product and difference the look was tuned with. */
+	constexpr double FlowWeightScale = 163.93442622950818;
+	constexpr double FlowWeightOffset = 0.04918032786885245;
+
+	// The demo dam stands on the grid line between rows 254 and 255, from vertex 497 to 509;
+	// its gate cell is column 502, between vertices 502 and 503.
+	constexpr int32 DamVertexRow = 255;
+	constexpr int32 DamFirstVertex = 497;
+	constexpr int32 DamLastVertex = 509;
+	constexpr int32 GateFirstVertex = 502;
+	constexpr int32 GateLastVertex = 503;
+
+	double FlowWeight(double Speed)
+	{
+		const double T = FMath::Clamp(Speed * FlowWeightScale - FlowWeightOffset, 0.0, 1.0);
+		return T * T * (3.0 - 2.0 * T);
+	}
+}
+
+FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& Context, FWaterVertex& Out,
+	int32 VertexX, int32 VertexY, int32 SourceX, int32 SourceY)
+{
+	const ANativeRiverReach& Reach = Context.Reach;
+	const FPatchModel& Model = *Reach.WorldModel;
+	const bool bFlowLook = GetWaterSurfaceSwitches().bFlowLook;
+	const double Ground = Reach.VertexHeight(VertexX, VertexY);
+
+	// Cells on the two sides of the closed dam line do not share the vertex.
+	const bool bDamSplits = Reach.DemoGate && VertexY == DamVertexRow && VertexX >= DamFirstVertex
+		&& VertexX <= DamLastVertex
+		&& !(Reach.bDemoGateOpen && VertexX >= GateFirstVertex && VertexX <= GateLastVertex);
+	const bool bSourceAboveDam = SourceY >= DamVertexRow;
+
+	// Whether the source's water reaches a candidate without crossing a closed face.
+	const auto IsReachable = [&Reach, SourceX, SourceY](int32 K, int32 M)
+	{
+		if (K == SourceX && M == SourceY)
+		{
+			return true;
+		}
+		if (K == SourceX || M == SourceY)
+		{
+			return !Reach.IsFaceClosed(SourceX, SourceY, K, M);
+		}
+		// A diagonal neighbour: around either corner of the L.
+		if (!Reach.IsFaceClosed(SourceX, SourceY, K, SourceY) && !Reach.IsFaceClosed(K, SourceY, K, M))
+		{
+			return true;
+		}
+		return !Reach.IsFaceClosed(SourceX, SourceY, SourceX, M) && !Reach.IsFaceClosed(SourceX, M, K, M);
+	};
+	const bool bCheckPieces = !Reach.BarrierPieces.IsEmpty();
+
+	int32 Counted = 0;
+	double SumZ = 0.0;
+	double SumFlowX = 0.0;
+	double SumFlowY = 0.0;
+	double SumFoam = 0.0;
+	const int32 LastRow = FMath::Min(VertexY, ReachGridCells - 1);
+	const int32 LastColumn = FMath::Min(VertexX, ReachGridCells - 1);
+	for (int32 M = FMath::Max(VertexY - 1, 0); M <= LastRow; ++M)
+	{
+		for (int32 K = FMath::Max(VertexX - 1, 0); K <= LastColumn; ++K)
+		{
+			if (bDamSplits && (M >= DamVertexRow) != bSourceAboveDam)
+			{
+				continue;
+			}
+			if (bCheckPieces && !IsReachable(K, M))
+			{
+				continue;
+			}
+			const int32 Cell = K + M * ReachGridCells;
+			const double Depth = SurfaceCellDepth(Model, Cell);
+			if (Depth < SurfaceWetDepthM)
+			{
+				continue;
+			}
+			++Counted;
+			SumZ += (FMath::Max(Depth, MinCountedDepthM) + Model.Cells[Cell].Bed) * 100.0;
+			if (!bFlowLook)
+			{
+				continue;
+			}
+			if (const FCellFlow* Flow = Context.FlowField.Find(Cell))
+			{
+				const double Speed = FMath::Sqrt(Flow->FlowX * Flow->FlowX + Flow->FlowY * Flow->FlowY);
+				const bool bHasDirection = Speed * Speed > MinFlowSquared;
+				const double Weight = FlowWeight(Speed);
+				SumFlowX += Weight * (bHasDirection ? Flow->FlowX / Speed : 0.0);
+				SumFlowY += Weight * (bHasDirection ? Flow->FlowY / Speed : 0.0);
+				SumFoam += Flow->Foam;
+			}
+		}
+	}
+
+	Out.X = ReachVertexWorldCm(VertexX);
+	Out.Y = ReachVertexWorldCm(VertexY);
+	Out.Z = Counted >= 1 ? SumZ / Counted : Ground - DryVertexBelowGroundCm;
+	Out.DepthAboveGround = Out.Z - Ground - DepthAboveGroundOffsetCm;
+	Out.FlowX = Counted >= 1 ? SumFlowX / Counted : 0.0;
+	Out.FlowY = Counted >= 1 ? SumFlowY / Counted : 0.0;
+	Out.Foam = Counted >= 1 ? SumFoam / Counted : 0.0;
+	return Out;
+}
