@@ -1,0 +1,152 @@
+#include "CollisionQueryParams.h"
+#include "Engine/World.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
+#include "NativeRiverReach.h"
+#include "ReachGrid.h"
+#include "Smoothstep.h"
+#include "WaterSurfaceCells.h"
+#include "WaterSurfaceSwitches.h"
+#include "WaterVertexContext.h"
+
+namespace
+{
+	/** The world water steps 0.1 s, so a transfer's volume times 10 is its rate, m3/s. */
+	constexpr double TransferRatePerVolume = 10.0;
+	/** Transfers at or below this rate are not read, m3/s. */
+	constexpr double MinTransferRate = 2e-5;
+	/** Transfers above this rate show as flow and foam, m3/s. */
+	constexpr double MinFlowLookRate = 1.5e-4;
+	/** Foam grows with the rate over this range, m3/s, ... */
+	constexpr double FoamRateLow = 0.0005;
+	constexpr double FoamRateHigh = 0.014;
+	/** ... and with the bed's drop over this one, m. */
+	constexpr double FoamDropLow = 0.09;
+	constexpr double FoamDropHigh = 0.23;
+	constexpr int32 ReachCellCount = ReachGridCells * ReachGridCells;
+
+	FWaterSurfaceSwitches ReadWaterSurfaceSwitches()
+	{
+		const TCHAR* CommandLine = FCommandLine::Get();
+		FWaterSurfaceSwitches Switches;
+		Switches.bFlowLook = FParse::Param(CommandLine, TEXT("BasinFlowLook"));
+		Switches.bDepthLook = FParse::Param(CommandLine, TEXT("WorldWaterDepthLook"));
+		Switches.bSpillSheets = FParse::Param(CommandLine, TEXT("BasinSpillSheets"));
+		Switches.bStitchedShore = FParse::Param(CommandLine, TEXT("WorldWaterStitchedShore"));
+		Switches.bShoreFringe = Switches.bStitchedShore || FParse::Param(CommandLine, TEXT("WorldWaterShoreFringe"));
+		Switches.bFineShore = Switches.bStitchedShore && FParse::Param(CommandLine, TEXT("WorldWaterFineShore"));
+		return Switches;
+	}
+
+	bool IsReachCellIndex(int32 Cell)
+	{
+		return Cell >= 0 && Cell < ReachCellCount;
+	}
+}
+
+const FWaterSurfaceSwitches& GetWaterSurfaceSwitches()
+{
+	static const FWaterSurfaceSwitches Switches = ReadWaterSurfaceSwitches();
+	return Switches;
+}
+
+void ANativeRiverReach::RebuildWaterSurface()
+{
+	if (!WorldModel)
+	{
+		return;
+	}
+	const FWaterSurfaceSwitches& Switches = GetWaterSurfaceSwitches();
+	FWaterSurfaceTables& Tables = WaterSurfaceTables;
+	Tables.Reset(ReachCellCount);
+
+	if (Switches.bFlowLook || Switches.bSpillSheets)
+	{
+		BuildFlowField(Tables.FlowField, Tables.SpillAccumulators);
+	}
+
+	static const FName GlintTraceTag(TEXT("WaterGlintOcclusion"));
+	FCollisionQueryParams GlintQueryParams(GlintTraceTag, TStatId(), false, nullptr);
+
+	// The spill sheets go into section 1 here, and the cuts along free pieces are
+	// gathered, before the first water triangle is emitted.
+
+	const FWaterVertexContext VertexContext{*this, Tables.FlowField};
+	EmitWetCells(Tables.Emit, VertexContext, Tables.FringeCells);
+	if (Switches.bShoreFringe)
+	{
+		EmitShoreFringe(Tables.Emit, VertexContext, Tables.FringeCells);
+	}
+
+	// The patches beyond free pieces follow the fringe, once every ordinary triangle is out.
+
+	if (Switches.bFlowLook)
+	{
+		ApplyGlintOcclusion(Tables.Emit.SurfaceBuffers, Tables.GlintCache, GlintQueryParams);
+	}
+	UploadMeshSection(Tables.Emit.SurfaceBuffers, Water, 0, false);
+}
+
+void ANativeRiverReach::BuildFlowField(FWaterFlowField& FlowField, FSpillAccumulatorMap& /*SpillAccumulators*/) const
+{
+	const FPatchModel& Model = *WorldModel;
+	const bool bFlowLook = GetWaterSurfaceSwitches().bFlowLook;
+	for (const FPatchTransfer& Transfer : Model.Transfers)
+	{
+		const double Rate = Transfer.Volume * TransferRatePerVolume;
+		if (!IsReachCellIndex(Transfer.From) || !IsReachCellIndex(Transfer.To) || !(Rate > MinTransferRate))
+		{
+			continue;
+		}
+		const double FlowX = (Transfer.To % ReachGridCells - Transfer.From % ReachGridCells) * Rate;
+		const double FlowY = (Transfer.To / ReachGridCells - Transfer.From / ReachGridCells) * Rate;
+		if (bFlowLook && Rate > MinFlowLookRate)
+		{
+			FCellFlow& From = FlowField.FindOrAdd(Transfer.From);
+			From.FlowX += FlowX;
+			From.FlowY += FlowY;
+			FCellFlow& To = FlowField.FindOrAdd(Transfer.To);
+			To.FlowX += FlowX;
+			To.FlowY += FlowY;
+			const double Drop = Model.Cells[Transfer.From].Bed - Model.Cells[Transfer.To].Bed;
+			To.Foam = FMath::Max(
+				To.Foam, Smoothstep(Rate, FoamRateLow, FoamRateHigh) * Smoothstep(Drop, FoamDropLow, FoamDropHigh));
+		}
+		// With spill sheets, the water crossing closed pieces is summed here.
+	}
+}
+
+void ANativeRiverReach::EmitWetCells(
+	FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, TSet<int32>& FringeCells) const
+{
+	const FPatchModel& Model = *WorldModel;
+	const bool bShoreFringe = GetWaterSurfaceSwitches().bShoreFringe;
+	FWaterVertex Corners[4];
+	for (const int32 Cell : Model.Active)
+	{
+		const int32 Column = Cell % ReachGridCells;
+		const int32 Row = Cell / ReachGridCells;
+		if (!IsSurfaceWetCell(Model, Column, Row))
+		{
+			continue;
+		}
+		WaterSurfaceVertex(VertexContext, Corners[0], Column, Row, Column, Row);
+		WaterSurfaceVertex(VertexContext, Corners[1], Column + 1, Row, Column, Row);
+		WaterSurfaceVertex(VertexContext, Corners[2], Column + 1, Row + 1, Column, Row);
+		WaterSurfaceVertex(VertexContext, Corners[3], Column, Row + 1, Column, Row);
+		RefineShoreTriangle(Context, Corners[0], Corners[2], Corners[1], Column, Row);
+		RefineShoreTriangle(Context, Corners[0], Corners[3], Corners[2], Column, Row);
+		if (!bShoreFringe)
+		{
+			continue;
+		}
+		const FIntPoint Neighbours[4] = {{Column, Row - 1}, {Column + 1, Row}, {Column, Row + 1}, {Column - 1, Row}};
+		for (const FIntPoint& Neighbour : Neighbours)
+		{
+			if (IsReachCell(Neighbour.X, Neighbour.Y) && !IsSurfaceWetCell(Model, Neighbour.X, Neighbour.Y))
+			{
+				FringeCells.Add(Neighbour.X + Neighbour.Y * ReachGridCells);
+			}
+		}
+	}
+}
