@@ -52,7 +52,8 @@ const FWaterSurfaceSwitches& GetWaterSurfaceSwitches()
 
 void ANativeRiverReach::RebuildWaterSurface()
 {
-	if (!WorldModel)
+	// The surface reads the model as the reach's own grid; any other model has none.
+	if (!WorldModel || WorldModel->Width != ReachGridCells || WorldModel->Height != ReachGridCells)
 	{
 		return;
 	}
