@@ -105,6 +105,37 @@ struct FReachTestAccess
 	{
 		return Reach.FindPieceOfFace(Face);
 	}
+	REACH_TEST_FIELD(WaterSurfaceTables)
+
+	static void RebuildWaterSurface(ANativeRiverReach& Reach) { Reach.RebuildWaterSurface(); }
+	static FWaterVertex WaterSurfaceVertex(const ANativeRiverReach& Reach, const FWaterFlowField& FlowField,
+		int32 VertexX, int32 VertexY, int32 SourceX, int32 SourceY)
+	{
+		FWaterVertex Out;
+		return ANativeRiverReach::WaterSurfaceVertex({Reach, FlowField}, Out, VertexX, VertexY, SourceX, SourceY);
+	}
+	static void EmitWaterTriangle(const ANativeRiverReach& Reach, FWaterEmitContext& Context, const FWaterVertex& V0,
+		const FWaterVertex& V1, const FWaterVertex& V2, int32 Col, int32 Row)
+	{
+		Reach.EmitWaterTriangle(Context, V0, V1, V2, Col, Row);
+	}
+	static void RefineShoreTriangle(const ANativeRiverReach& Reach, FWaterEmitContext& Context, const FWaterVertex& V0,
+		const FWaterVertex& V1, const FWaterVertex& V2, int32 Col, int32 Row)
+	{
+		Reach.RefineShoreTriangle(Context, V0, V1, V2, Col, Row);
+	}
+	static double WetFractionAt(const ANativeRiverReach& Reach, double X, double Y) { return Reach.WetFractionAt(X, Y); }
+	static void EmitShoreFringe(const ANativeRiverReach& Reach, FWaterEmitContext& Context,
+		const FWaterFlowField& FlowField, const TSet<int32>& FringeCells)
+	{
+		Reach.EmitShoreFringe(Context, {Reach, FlowField}, FringeCells);
+	}
+	static void ApplyGlintOcclusion(const ANativeRiverReach& Reach, FMeshSectionBuffers& Buffers,
+		FGlintCache& GlintCache, const FCollisionQueryParams& GlintQueryParams)
+	{
+		Reach.ApplyGlintOcclusion(Buffers, GlintCache, GlintQueryParams);
+	}
+
 	static bool RebuildEditTile(ANativeRiverReach& Reach, FIntPoint Tile) { return Reach.RebuildEditTile(Tile); }
 	static void BuildTerrainTile(ANativeRiverReach& Reach, FIntPoint Tile) { Reach.BuildTerrainTile(Tile); }
 };

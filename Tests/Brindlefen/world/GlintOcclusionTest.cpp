@@ -1,0 +1,160 @@
+#include "Components/BoxComponent.h"
+#include "WaterSurfaceTestScene.h"
+
+#include <cmath>
+
+namespace
+{
+	/** A solid box of half size 100 that blocks visibility traces. */
+	class AGlintBlocker : public AActor
+	{
+		UCLASS_BODY(AGlintBlocker, AActor)
+
+	public:
+		AGlintBlocker()
+		{
+			Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Box"));
+			Box->SetBoxExtent(FVector(100.0, 100.0, 100.0));
+			Box->SetCollisionProfileName(TEXT("BlockAll"));
+			RootComponent = Box;
+		}
+
+		UBoxComponent* Box = nullptr;
+	};
+
+	class GlintOcclusionTest : public WaterSurfaceTest
+	{
+	protected:
+		int64 GlintTraces() const { return World->GetTraceCount(FName(TEXT("WaterGlintOcclusion"))); }
+
+		void Glint(FMeshSectionBuffers& Buffers)
+		{
+			Access::ApplyGlintOcclusion(*Reach, Buffers, Cache, FCollisionQueryParams(FName(TEXT("WaterGlintOcclusion"))));
+		}
+
+		void SunUp(const FVector& Direction)
+		{
+			Access::bClimateOn(*Reach) = true;
+			Access::GlintDirection(*Reach) = Direction;
+		}
+
+		static FMeshSectionBuffers At(std::initializer_list<FVector> Points)
+		{
+			FMeshSectionBuffers Buffers;
+			for (const FVector& P : Points)
+			{
+				Buffers.Vertices.Add(P);
+			}
+			return Buffers;
+		}
+
+		/** A pond of 4 x 3 cells, enough vertices for several buckets. */
+		void FillPond()
+		{
+			for (int32 Y = 300; Y < 303; ++Y)
+			{
+				for (int32 X = 300; X < 304; ++X)
+				{
+					SetWater(X, Y, 0.5);
+				}
+			}
+		}
+
+		FGlintCache Cache;
+	};
+}
+
+TEST_F(GlintOcclusionTest, WithoutTheClimateEveryVertexGlintsAndNothingIsTraced)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinFlowLook")));
+	FillPond();
+	Access::GlintDirection(*Reach) = FVector(0.6, 0.0, 0.8);
+	Access::RebuildWaterSurface(*Reach);
+	const FProcMeshSectionData* Surface = Section(0);
+	ASSERT_NE(Surface, nullptr);
+	ASSERT_FALSE(Surface->Vertices.IsEmpty());
+	ASSERT_EQ(Surface->UV2.Num(), Surface->Vertices.Num());
+	for (const FVector2D& UV : Surface->UV2)
+	{
+		EXPECT_EQ(UV, FVector2D(1.0, 0.0));
+	}
+	EXPECT_EQ(GlintTraces(), 0);
+}
+
+TEST_F(GlintOcclusionTest, WithNoLightUpNothingGlintsAndNothingIsTraced)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinFlowLook")));
+	FillPond();
+	SunUp(FVector(9.9e-5, -9.9e-5, 9.9e-5));
+	Access::RebuildWaterSurface(*Reach);
+	for (const FVector2D& UV : Section(0)->UV2)
+	{
+		EXPECT_EQ(UV, FVector2D(0.0, 0.0));
+	}
+	EXPECT_EQ(GlintTraces(), 0);
+
+	// 1e-4 is just above the single-precision threshold, so a light is up.
+	SunUp(FVector(0.0, 0.0, 1e-4));
+	FMeshSectionBuffers One = At({FVector(0.0, 0.0, 0.0)});
+	Glint(One);
+	EXPECT_EQ(GlintTraces(), 1);
+}
+
+TEST_F(GlintOcclusionTest, OneTracePerBucketSharedByBothPassesOfARebuild)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinFlowLook")));
+	SunUp(FVector(0.6, 0.0, 0.8));
+	// Buckets: (0, 0, 0) twice, 1 m apart; (-1, 0, 0) just west of x = 0; (0, 0, 1) one layer up.
+	FMeshSectionBuffers Sheets = At({FVector(1.0, 5.0, 3.0), FVector(101.0, 5.0, 3.0), FVector(-1.0, 5.0, 3.0),
+		FVector(1.0, 5.0, 40.0)});
+	Glint(Sheets);
+	EXPECT_EQ(GlintTraces(), 3);
+	ASSERT_EQ(Sheets.UV2.Num(), 4);
+	for (const FVector2D& UV : Sheets.UV2)
+	{
+		EXPECT_EQ(UV, FVector2D(1.0, 0.0)) << "nothing in the way";
+	}
+
+	// The surface pass reuses the sheet pass's buckets and traces only the new one.
+	FMeshSectionBuffers Surface = At({FVector(299.0, 299.0, 39.0), FVector(-299.0, 0.0, 0.0), FVector(300.0, 0.0, 0.0)});
+	Glint(Surface);
+	EXPECT_EQ(GlintTraces(), 4);
+	EXPECT_EQ(Cache.Num(), 4);
+
+	// An empty section adds nothing.
+	FMeshSectionBuffers Empty;
+	Glint(Empty);
+	EXPECT_TRUE(Empty.UV2.IsEmpty());
+	EXPECT_EQ(GlintTraces(), 4);
+}
+
+TEST_F(GlintOcclusionTest, EachRebuildTracesItsBucketsAfresh)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinFlowLook")));
+	FillPond();
+	SunUp(FVector(0.6, 0.0, 0.8));
+	Access::RebuildWaterSurface(*Reach);
+	// The pond spans x from vertex 300 to 304 (-15300 to -15000 cm) and y from 300 to 303: buckets -51 and -50 in
+	// x, -51 in y, one height layer.
+	const int64 First = GlintTraces();
+	EXPECT_EQ(First, 2);
+	Access::RebuildWaterSurface(*Reach);
+	EXPECT_EQ(GlintTraces(), 2 * First);
+}
+
+TEST_F(GlintOcclusionTest, ABlockerBetweenTheWaterAndTheSunShadesItsBucket)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinFlowLook")));
+	const FVector Sun(0.6, 0.0, 0.8);
+	SunUp(Sun);
+	const FVector Shaded(150.0, 150.0, 0.0);
+	const FVector Lit(1050.0, 150.0, 0.0);
+	World->SpawnActor<AGlintBlocker>(Shaded + Sun * 1000.0, FRotator::ZeroRotator);
+
+	FMeshSectionBuffers Buffers = At({Shaded, Lit, Shaded + FVector(50.0, 50.0, 10.0)});
+	Glint(Buffers);
+	EXPECT_EQ(Buffers.UV2[0], FVector2D(0.0, 0.0));
+	EXPECT_EQ(Buffers.UV2[1], FVector2D(1.0, 0.0));
+	EXPECT_EQ(Buffers.UV2[2], FVector2D(0.0, 0.0)) << "the bucket's first vertex decides";
+	EXPECT_EQ(GlintTraces(), 2);
+}
