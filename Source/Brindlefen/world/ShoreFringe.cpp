@@ -1,3 +1,4 @@
+#include "DemoDamGrid.h"
 #include "NativeRiverReach.h"
 #include "ReachGrid.h"
 #include "WaterEmitContext.h"
@@ -39,12 +40,6 @@ namespace
 	/** Stitched corners taken from two neighbours must agree this closely, cm. */
 	constexpr double StitchToleranceCm = 0.025;
 	constexpr double DepthAboveGroundOffsetCm = 1.5;
-
-	// The demo dam's cells: columns 497 to 508 between rows 254 and 255; the gate is column 502.
-	constexpr int32 DamRow = 255;
-	constexpr int32 DamFirstColumn = 497;
-	constexpr int32 DamLastColumn = 508;
-	constexpr int32 GateColumn = 502;
 
 	constexpr double NoLevel = std::numeric_limits<double>::max();
 
@@ -96,8 +91,8 @@ bool ANativeRiverReach::GatherFringeCell(int32 Column, int32 Row, FShoreFringeCe
 	{
 		Out.Ground[K] = VertexHeight(Column + CornerOffsets[K][0], Row + CornerOffsets[K][1]);
 	}
-	const bool bDamClosed = DemoGate && Column >= DamFirstColumn && Column <= DamLastColumn
-		&& !(Column == GateColumn && bDemoGateOpen);
+	const bool bDamClosed = DemoGate && Column >= DemoDamFirstColumn && Column <= DemoDamLastColumn
+		&& !(Column == DemoGateColumn && bDemoGateOpen);
 	const bool bCheckPieces = !BarrierPieces.IsEmpty();
 	Out.FringeLevel = NoLevel;
 	for (int32 N = 0; N < 4; ++N)
@@ -111,7 +106,7 @@ bool ANativeRiverReach::GatherFringeCell(int32 Column, int32 Row, FShoreFringeCe
 			continue;
 		}
 		const bool bAcrossDam = bDamClosed && NeighbourColumn == Column
-			&& FMath::Min(Row, NeighbourRow) == DamRow - 1 && FMath::Max(Row, NeighbourRow) == DamRow;
+			&& FMath::Min(Row, NeighbourRow) == DemoDamRow - 1 && FMath::Max(Row, NeighbourRow) == DemoDamRow;
 		if (bAcrossDam || (bCheckPieces && IsFaceClosed(Column, Row, NeighbourColumn, NeighbourRow)))
 		{
 			continue;

@@ -1,3 +1,4 @@
+#include "DemoDamGrid.h"
 #include "NativeRiverReach.h"
 #include "ReachGrid.h"
 #include "WaterSurfaceCells.h"
@@ -18,14 +19,6 @@ namespace
 	constexpr double FlowWeightScale = 163.93442622950818;
 	constexpr double FlowWeightOffset = 0.04918032786885245;
 
-	// The demo dam stands on the grid line between rows 254 and 255, from vertex 497 to 509;
-	// its gate cell is column 502, between vertices 502 and 503.
-	constexpr int32 DamVertexRow = 255;
-	constexpr int32 DamFirstVertex = 497;
-	constexpr int32 DamLastVertex = 509;
-	constexpr int32 GateFirstVertex = 502;
-	constexpr int32 GateLastVertex = 503;
-
 	double FlowWeight(double Speed)
 	{
 		const double T = FMath::Clamp(Speed * FlowWeightScale - FlowWeightOffset, 0.0, 1.0);
@@ -42,10 +35,10 @@ FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& C
 	const double Ground = Reach.VertexHeight(VertexX, VertexY);
 
 	// Cells on the two sides of the closed dam line do not share the vertex.
-	const bool bDamSplits = Reach.DemoGate && VertexY == DamVertexRow && VertexX >= DamFirstVertex
-		&& VertexX <= DamLastVertex
-		&& !(Reach.bDemoGateOpen && VertexX >= GateFirstVertex && VertexX <= GateLastVertex);
-	const bool bSourceAboveDam = SourceY >= DamVertexRow;
+	const bool bDamSplits = Reach.DemoGate && VertexY == DemoDamRow && VertexX >= DemoDamFirstColumn
+		&& VertexX <= DemoDamLastColumn + 1
+		&& !(Reach.bDemoGateOpen && (VertexX == DemoGateColumn || VertexX == DemoGateColumn + 1));
+	const bool bSourceAboveDam = SourceY >= DemoDamRow;
 
 	// Whether the source's water reaches a candidate without crossing a closed face.
 	const auto IsReachable = [&Reach, SourceX, SourceY](int32 K, int32 M)
@@ -78,7 +71,7 @@ FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& C
 	{
 		for (int32 K = FMath::Max(VertexX - 1, 0); K <= LastColumn; ++K)
 		{
-			if (bDamSplits && (M >= DamVertexRow) != bSourceAboveDam)
+			if (bDamSplits && (M >= DemoDamRow) != bSourceAboveDam)
 			{
 				continue;
 			}

@@ -1,3 +1,4 @@
+#include "DemoDamGrid.h"
 #include "NativeRiverReach.h"
 #include "ReachGrid.h"
 #include "WaterEmitContext.h"
@@ -19,14 +20,17 @@ namespace
 	constexpr double FineShoreMaxDepthCm = 20.0;
 	/** The fine shore keeps the parts where the cells around are at least this wet. */
 	constexpr double FineShoreWetFraction = 0.4;
-	// Near the demo dam the fine shore would split water along the dam's faces: rows 254 to 256, columns 496 to 509.
-	constexpr int32 DamCellRow = 255;
-	constexpr int32 DamFirstColumn = 496;
-	constexpr int32 DamLastColumn = 509;
 
 	/** WetFractionAt: cells from the grid origin, as the product with 1/75 the fraction was tuned with. */
 	constexpr double CellsPerCm = 0.013333333333333334;
 	constexpr double CellFloorBias = 1e-9;
+
+	/** The cells around the demo dam, one beyond it on every side, where the fine shore would split its water. */
+	bool IsBesideDemoDam(int32 Col, int32 Row)
+	{
+		return Row >= DemoDamRow - 1 && Row <= DemoDamRow + 1 && Col >= DemoDamFirstColumn - 1
+			&& Col <= DemoDamLastColumn + 1;
+	}
 
 	/** A triangle cut by one plane: at most one corner more. */
 	using FWaterTrianglePart = TArray<FWaterVertex, TInlineAllocator<4>>;
@@ -142,7 +146,7 @@ void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FW
 {
 	const bool bWhole = !GetWaterSurfaceSwitches().bFineShore
 		|| FMath::Max3(V0.DepthAboveGround, V1.DepthAboveGround, V2.DepthAboveGround) > FineShoreMaxDepthCm
-		|| (DemoGate && FMath::Abs(Row - DamCellRow) <= 1 && Col >= DamFirstColumn && Col <= DamLastColumn)
+		|| (DemoGate && IsBesideDemoDam(Col, Row))
 		|| (!BarrierPieces.IsEmpty()
 			&& (IsFaceClosed(Col, Row, Col - 1, Row) || IsFaceClosed(Col, Row, Col + 1, Row)
 				|| IsFaceClosed(Col, Row, Col, Row - 1) || IsFaceClosed(Col, Row, Col, Row + 1)));

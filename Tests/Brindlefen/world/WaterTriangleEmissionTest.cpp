@@ -267,6 +267,7 @@ TEST_F(WaterTriangleEmissionTest, FineShoreLeavesSomeTrianglesWhole)
 	EXPECT_EQ(RefinedTriangles(495, 256, 5.0), 7);
 	EXPECT_EQ(RefinedTriangles(510, 254, 5.0), 7);
 	EXPECT_EQ(RefinedTriangles(503, 257, 5.0), 7);
+	EXPECT_EQ(RefinedTriangles(506, 253, 5.0), 7);
 }
 
 TEST_F(WaterTriangleEmissionTest, WithoutFineShoreEveryTriangleIsWhole)
