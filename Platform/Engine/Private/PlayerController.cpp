@@ -136,7 +136,7 @@ void APlayerController::UpdatePawnToControlRotation()
 		return;
 	}
 	ControlledPawn->FaceRotation(GetControlRotation(), 0.0f);
-	TArray<UCameraComponent*> Cameras;
+	TArray<UCameraComponent*, TInlineAllocator<4>> Cameras;
 	ControlledPawn->GetComponents(Cameras);
 	for (UCameraComponent* Camera : Cameras)
 	{
@@ -212,7 +212,7 @@ void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRo
 	APawn* ControlledPawn = GetPawn();
 	if (IsValid(ControlledPawn))
 	{
-		TArray<UCameraComponent*> Cameras;
+		TArray<UCameraComponent*, TInlineAllocator<4>> Cameras;
 		ControlledPawn->GetComponents(Cameras);
 		if (Cameras.Num() > 0)
 		{

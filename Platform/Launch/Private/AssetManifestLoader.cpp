@@ -9,7 +9,8 @@ using UE::Launch::FJsonField;
 
 namespace
 {
-	constexpr int64 MaxManifestBytes = 512ll * 1024 * 1024;
+	// Far above the demo valley's 0.3 MB, so a wrong file cannot exhaust memory.
+	constexpr int64 MaxManifestBytes = 64ll * 1024 * 1024;
 	constexpr size_t MaxEntries = 100000;
 	constexpr size_t MaxSlots = 64;
 	constexpr size_t MaxLayers = 16;

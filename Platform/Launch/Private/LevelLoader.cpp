@@ -21,8 +21,11 @@ using UE::Launch::FJsonField;
 
 namespace
 {
-	constexpr int64 MaxLevelBytes = 256ll * 1024 * 1024;
-	constexpr int64 MaxLandscapeDataBytes = 1024ll * 1024 * 1024;
+	// Limits far above the demo valley's (0.3 MB of level, 5 MB of landscape
+	// data, a million vertices), so a wrong file cannot exhaust memory.
+	constexpr int64 MaxLevelBytes = 32ll * 1024 * 1024;
+	constexpr int64 MaxLandscapeDataBytes = 256ll * 1024 * 1024;
+	constexpr int64 MaxLandscapeVertices = 16ll * 1024 * 1024;
 	constexpr size_t MaxActors = 100000;
 	constexpr size_t MaxComponents = 4096;
 	constexpr size_t MaxPaintLayers = 16;
@@ -46,6 +49,7 @@ namespace
 		bool bLandscapeDataRead = false;
 		TArray<AActor*> Spawned;
 		TSet<FName> ActorNames;
+		int64 LandscapeVertices = 0;
 
 		void ReadActor(const FJsonField& Actor, const FJsonField& Root);
 		AActor* Spawn(UClass* Class, const FJsonField& Actor);
@@ -235,6 +239,12 @@ void FLevelReader::AddLandscape(const FJsonField& Actor, const FJsonField& Root)
 	}
 	const FJsonField Components = Actor.Member("components");
 	const size_t Count = Components.ArraySize(MaxComponents);
+	const int64 Side = Landscape->ComponentSizeQuads + 1;
+	LandscapeVertices += static_cast<int64>(Count) * Side * Side;
+	if (LandscapeVertices > MaxLandscapeVertices)
+	{
+		Components.Fail("the level's landscapes would hold more than " + std::to_string(MaxLandscapeVertices) + " vertices");
+	}
 	for (size_t Index = 0; Index < Count; ++Index)
 	{
 		AddLandscapeComponent(*Landscape, Components.Item(Index), Scale, Landscape->PaintLayerNames.Num());

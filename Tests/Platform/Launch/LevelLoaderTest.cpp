@@ -137,6 +137,15 @@ TEST_F(LevelLoaderTest, AWrongLevelIsRefusedWithWhatIsWrongAndLeavesNothing)
 		{[](FJson& L) { L["landscapeData"] = "../Small.bin"; }, "beside the level file"},
 		{[](FJson& L) { L["landscapeData"] = "Missing.bin"; }, "\"Missing.bin\" does not exist"},
 		{[](FJson& L) { L["actors"][0]["LandscapeMaterial"] = "/Game/NoMaterial.NoMaterial"; }, "not in the asset manifest"},
+		// 17 components of 1024 x 1024 vertices: refused before anything is read.
+		{[](FJson& L) {
+			 L["actors"][0]["ComponentSizeQuads"] = 1023;
+			 for (int K = 0; K < 15; ++K)
+			 {
+				 L["actors"][0]["components"].push_back(L["actors"][0]["components"][0]);
+			 }
+		 },
+			"components: the level's landscapes would hold more than 16777216 vertices"},
 	};
 	for (const FCase& Case : Cases)
 	{
