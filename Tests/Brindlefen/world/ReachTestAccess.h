@@ -138,6 +138,12 @@ struct FReachTestAccess
 
 	static bool RebuildEditTile(ANativeRiverReach& Reach, FIntPoint Tile) { return Reach.RebuildEditTile(Tile); }
 	static void BuildTerrainTile(ANativeRiverReach& Reach, FIntPoint Tile) { Reach.BuildTerrainTile(Tile); }
+
+	// Climate
+	static void BuildRidgeShadowTile(ANativeRiverReach& Reach, TOptional<FIntPoint> OnlyTile)
+	{
+		Reach.BuildRidgeShadowTile(OnlyTile);
+	}
 };
 
 #undef REACH_TEST_FIELD
