@@ -144,6 +144,7 @@ struct FReachTestAccess
 	{
 		Reach.BuildRidgeShadowTile(OnlyTile);
 	}
+	static void BuildMoonDisc(ANativeRiverReach& Reach, double Phase) { Reach.BuildMoonDisc(Phase); }
 };
 
 #undef REACH_TEST_FIELD
