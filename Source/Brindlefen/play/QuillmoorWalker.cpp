@@ -150,6 +150,7 @@ void AQuillmoorWalker::OnEscape()
 	}
 	PlayerController->bShowMouseCursor = true;
 	FInputModeGameAndUI InputMode;
+	InputMode.SetWidgetToFocus(nullptr);
 	InputMode.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock);
 	InputMode.SetHideCursorDuringCapture(false);
 	PlayerController->SetInputMode(InputMode);
