@@ -43,6 +43,12 @@ namespace
 		return Patch.GetActorLocation() + FVector(100.0 * X, 100.0 * Y, 0.0);
 	}
 
+	// FString's == ignores case.
+	void ExpectText(const FString& Actual, const TCHAR* Expected)
+	{
+		EXPECT_TRUE(Actual.Equals(Expected, ESearchCase::CaseSensitive)) << *Actual << " against " << Expected;
+	}
+
 	void ExpectSameCells(const FPatchModel& Actual, const FPatchModel& Expected)
 	{
 		ASSERT_EQ(Actual.Cells.size(), Expected.Cells.size());
@@ -85,7 +91,7 @@ TEST_F(FDemoBasinTest, BeginPlayBuildsTheBasinsModel)
 	EXPECT_TRUE(Model.Faces.empty());
 	EXPECT_EQ(FPatchTestAccess::TickBacklog(*Patch), 0.0);
 	EXPECT_EQ(FPatchTestAccess::DrainedVolume(*Patch), 0.0);
-	EXPECT_EQ(Patch->GetStatusText(), TEXT("Basin depth: 0 cm    Outlet drained: 0.00 m3"));
+	ExpectText(Patch->GetStatusText(), TEXT("Basin depth: 0 cm    Outlet drained: 0.00 m3"));
 }
 
 TEST_F(FDemoBasinTest, TheModelWaitsForBeginPlay)
@@ -96,7 +102,7 @@ TEST_F(FDemoBasinTest, TheModelWaitsForBeginPlay)
 
 	EXPECT_EQ(FPatchTestAccess::Model(*Patch), nullptr);
 	EXPECT_FALSE(Patch->DigAt(CellPoint(*Patch, 2.5, 4.5)));
-	EXPECT_EQ(Patch->GetStatusText(), TEXT("Basin depth: 0 cm    Outlet drained: 0.00 m3"));
+	ExpectText(Patch->GetStatusText(), TEXT("Basin depth: 0 cm    Outlet drained: 0.00 m3"));
 	Patch->Tick(1.0f);
 	EXPECT_EQ(FPatchTestAccess::TickBacklog(*Patch), 0.0);
 }
@@ -391,7 +397,7 @@ TEST_F(FDemoBasinTest, StatusLineShowsTheBasinDepthAndTheDrainedVolume)
 	{
 		ModelOf(*Patch).SetCell(7, 4, -0.65, Case.BasinVolume);
 		FPatchTestAccess::DrainedVolume(*Patch) = Case.Drained;
-		EXPECT_EQ(Patch->GetStatusText(), FString(Case.Text));
+		ExpectText(Patch->GetStatusText(), Case.Text);
 	}
 }
 
