@@ -2,6 +2,7 @@
 
 #include "Engine/Canvas.h"
 #include "Engine/Engine.h"
+#include "NativeRiverReach.h"
 #include "QuillmoorPatch.h"
 #include "QuillmoorWalker.h"
 
@@ -35,6 +36,9 @@ void AQuillmoorHUD::DrawHUD()
 	{
 		return;
 	}
-	DrawText(TEXT("Feeder bank: 2 clicks per tile. Outlet bank: 4 clicks per tile."), White, TextX, 47.0f, Font, 1.1f, false);
+	const TCHAR* Hint = Cast<ANativeRiverReach>(World)
+		? TEXT("MAP EDIT | Left-click dig; right-click fill. River water follows the ground.")
+		: TEXT("Feeder bank: 2 clicks per tile. Outlet bank: 4 clicks per tile.");
+	DrawText(Hint, White, TextX, 47.0f, Font, 1.1f, false);
 	DrawText(World->GetStatusText(), StatusColor, TextX, 69.0f, Font, 1.15f, false);
 }

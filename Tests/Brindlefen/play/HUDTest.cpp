@@ -3,6 +3,8 @@
 
 #include "Engine/Canvas.h"
 #include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "NativeRiverReach.h"
 #include "QuillmoorPatch.h"
 #include "QuillmoorWalker.h"
 #include "RecordingWorld.h"
@@ -61,6 +63,21 @@ TEST_F(FHUDTest, InTheDemoBasinDrawsTheCrosshairTitleHintAndStatus)
 	ExpectCrosshairAndTitle(Calls, 960.0, 540.0);
 	ExpectText(Calls[3], BasinHint, 47.0, White, 1.1f);
 	ExpectText(Calls[4], TEXT("Basin depth: 0 cm    Outlet drained: 0.00 m3"), 69.0, StatusColor, 1.15f);
+}
+
+TEST_F(FHUDTest, InARiverReachTheHintIsTheMapEditLine)
+{
+	ASSERT_NO_FATAL_FAILURE(StartIn(AQuillmoorPatch::StaticClass()));
+	ANativeRiverReach* Reach = Driver.GetWorld()->SpawnActor<ANativeRiverReach>();
+	ASSERT_NE(Reach, nullptr);
+	GetWalker()->Patch = Reach;
+	Driver.Step(Frame);
+
+	const TArray<FCanvasDrawCall>& Calls = DrawCalls();
+	ASSERT_EQ(Calls.Num(), 5);
+	ExpectCrosshairAndTitle(Calls, 960.0, 540.0);
+	ExpectText(Calls[3], TEXT("MAP EDIT | Left-click dig; right-click fill. River water follows the ground."), 47.0, White, 1.1f);
+	ExpectText(Calls[4], Reach->GetStatusText(), 69.0, StatusColor, 1.15f);
 }
 
 TEST_F(FHUDTest, TheCrosshairSitsAtTheCanvasCentre)
