@@ -145,6 +145,35 @@ struct FReachTestAccess
 		Reach.BuildRidgeShadowTile(OnlyTile);
 	}
 	static void BuildMoonDisc(ANativeRiverReach& Reach, double Phase) { Reach.BuildMoonDisc(Phase); }
+
+	// Set-up
+	static bool TraceRiverProfile(
+		const ANativeRiverReach& Reach, const FCollisionQueryParams& Params, TArray<double>& OutProfile)
+	{
+		return Reach.TraceRiverProfile(Params, OutProfile);
+	}
+	static bool TraceProfileRibbon(const ANativeRiverReach& Reach, const FCollisionQueryParams& Params,
+		const TArray<double>& Profile, FMeshSectionBuffers& OutRibbon)
+	{
+		return Reach.TraceProfileRibbon(Params, Profile, OutRibbon);
+	}
+	static bool TraceNativeWindow(ANativeRiverReach& Reach, const FCollisionQueryParams& Params)
+	{
+		return Reach.TraceNativeWindow(Params);
+	}
+	static bool BuildNativeModel(ANativeRiverReach& Reach) { return Reach.BuildNativeModel(); }
+	static void BuildNativeBed(ANativeRiverReach& Reach) { Reach.BuildNativeBed(); }
+	static void RefreshNativeWater(ANativeRiverReach& Reach) { Reach.RefreshNativeWater(); }
+	static void EmitNativeWaterTriangle(
+		const TArray<FNativeWaterPoint>& Points, FMeshSectionBuffers& Buffers, int32 I0, int32 I1, int32 I2)
+	{
+		ANativeRiverReach::EmitNativeWaterTriangle(Points, Buffers, I0, I1, I2);
+	}
+	static void EmitProfileWaterTriangle(
+		const TArray<double>& Depths, FMeshSectionBuffers& Buffers, int32 I0, int32 I1, int32 I2)
+	{
+		ANativeRiverReach::EmitProfileWaterTriangle(Depths, Buffers, I0, I1, I2);
+	}
 };
 
 #undef REACH_TEST_FIELD

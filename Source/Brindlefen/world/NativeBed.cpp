@@ -1,0 +1,269 @@
+// The native bed: a 20 x 12-cell model on the river's ramp with its own window of
+// traced ground, its ground mesh and its water mesh.
+#include "Engine/HitResult.h"
+#include "LandscapeHeightfieldCollisionComponent.h"
+#include "MeshSectionBuffers.h"
+#include "NativeRiverReach.h"
+#include "NativeWaterPoint.h"
+#include "ProceduralMeshComponent.h"
+#include "ReachGrid.h"
+#include "RiverProfile.h"
+
+namespace
+{
+	/** The window: 127 x 127 vertices of tile (3, 2), from world (-9450, -18900). */
+	constexpr int32 WindowVertices = ReachTileVertices;
+	constexpr int32 WindowQuads = ReachTileCells;
+	constexpr double WindowOriginX = -9450.0;
+	constexpr double WindowOriginY = -18900.0;
+
+	/** The model: 20 x 12 cells of 0.75 m whose corner (0, 0) is window vertex (106, 32). */
+	constexpr int32 ModelColumns = 20;
+	constexpr int32 ModelRows = 12;
+	constexpr double ModelCellMetres = 0.75;
+	constexpr int32 ModelFirstColumn = 106;
+	constexpr int32 ModelFirstRow = 32;
+	constexpr double ModelOriginX = -1500.0;
+	constexpr double ModelOriginY = -16500.0;
+	/** Quarter of a corner sum, and cm to m. */
+	constexpr double CornerMeanMetres = 0.0025;
+	constexpr double ModelCellArea = 0.5625;
+
+	/** The ramp in metres at the middle of model row 0, and its rise per row. */
+	constexpr double ModelLevelFirstRow = 7.621991666666667;
+	constexpr double ModelLevelPerRow = 0.02018333333333326;
+	/** Outside water at the two ends: the ramp's end heights, m. */
+	constexpr double FirstRowOuterLevel = 7.6119;
+	constexpr double LastRowOuterLevel = 7.8541;
+
+	/** Water samples: four per cell along each axis, 81 x 49 of them. */
+	constexpr int32 SampleColumns = 81;
+	constexpr int32 SampleRows = 49;
+	constexpr double SampleStepCells = 0.25;
+	/** A cell with less water than this does not count, m. */
+	constexpr double WetDepthMetres = 0.0001;
+	/** Wet cells show at least this much water, m. */
+	constexpr double ShownDepthMetres = 0.02;
+	/** The water drawn sinks this far under its ground where dry, cm. */
+	constexpr double DrySinkCm = 1.5;
+	/** Below this much wet weight a sample is shore: the mesh stops there. */
+	constexpr double ShoreWeight = 0.12;
+
+	/** Ground colour: grass-green on the flat, drier toward the steep. */
+	FLinearColor NativeGroundColor(const FVector& Normal)
+	{
+		const float S = static_cast<float>(1.0 - Normal.Z);
+		return FLinearColor(0.27f + 0.09f * S, 0.31f - 0.06f * S, 0.18f - 0.02f * S, 1.0f);
+	}
+
+	/** Window heights with their edits: H(m, i). */
+	struct FNativeWindow
+	{
+		const TArray<double>& Heights;
+		const TArray<double>& Edits;
+
+		double operator()(int32 M, int32 I) const
+		{
+			const int32 Index = I * WindowVertices + M;
+			return Heights[Index] + Edits[Index];
+		}
+	};
+
+	void AddQuadTriangles(TArray<int32>& Triangles, int32 V00, int32 V10, int32 V01, int32 V11)
+	{
+		Triangles.Add(V00);
+		Triangles.Add(V11);
+		Triangles.Add(V10);
+		Triangles.Add(V00);
+		Triangles.Add(V01);
+		Triangles.Add(V11);
+	}
+
+	/** Bilinear weights over the four cell centres around a model point (G, B), in cells. */
+	struct FCellBlend
+	{
+		int32 X[2];
+		int32 Y[2];
+		double Fx;
+		double Fy;
+
+		FCellBlend(double G, double B)
+		{
+			const double Cx = FMath::Clamp(G - 0.5, 0.0, ModelColumns - 1.0);
+			const double Cy = FMath::Clamp(B - 0.5, 0.0, ModelRows - 1.0);
+			X[0] = FMath::FloorToInt32(Cx);
+			Y[0] = FMath::FloorToInt32(Cy);
+			Fx = Cx - X[0];
+			Fy = Cy - Y[0];
+			X[1] = FMath::Min(X[0] + 1, ModelColumns - 1);
+			Y[1] = FMath::Min(Y[0] + 1, ModelRows - 1);
+		}
+
+		double Weight(int32 Ix, int32 Iy) const { return (Ix ? Fx : 1.0 - Fx) * (Iy ? Fy : 1.0 - Fy); }
+	};
+
+	/** The water at model point (G, B), in cells; the end rows take the ramp's level. */
+	FNativeWaterPoint NativeWaterSample(const FPatchModel& Model, const FNativeWindow& H, double G, double B, bool bEndRow)
+	{
+		// The water level: the wet cells' levels blended over the cell centres.
+		const FCellBlend Blend(G, B);
+		double W = 0.0;
+		double S = 0.0;
+		for (int32 Iy = 0; Iy < 2; ++Iy)
+		{
+			for (int32 Ix = 0; Ix < 2; ++Ix)
+			{
+				const FPatchCell& Cell = Model.CellRef(Blend.X[Ix], Blend.Y[Iy]);
+				const double Depth = Cell.Volume / Model.CellArea;
+				if (Depth > WetDepthMetres)
+				{
+					const double Weight = Blend.Weight(Ix, Iy);
+					W += Weight;
+					S += Weight * (FMath::Max(Depth, ShownDepthMetres) + Cell.Bed) * 100.0;
+				}
+			}
+		}
+
+		// The ground under the point, on the window quad's triangles.
+		const int32 F = FMath::Min(FMath::FloorToInt32(G), ModelColumns - 1);
+		const int32 R = FMath::Min(FMath::FloorToInt32(B), ModelRows - 1);
+		const double U = G - F;
+		const double V = B - R;
+		const int32 M = ModelFirstColumn + F;
+		const int32 I = ModelFirstRow + R;
+		const double H00 = H(M, I);
+		const double H11 = H(M + 1, I + 1);
+		const double Ground = U >= V ? (1.0 - U) * H00 + (U - V) * H(M + 1, I) + V * H11
+									 : (1.0 - V) * H00 + (V - U) * H(M, I + 1) + U * H11;
+
+		double Z = Ground - DrySinkCm;
+		if (W > 1e-8)
+		{
+			// The two end rows meet the ramp's own level, where the ribbon takes over.
+			Z = bEndRow ? B * RiverRampSlopeCm + RiverRampFirstCm : S / W;
+		}
+		FNativeWaterPoint Point;
+		Point.X = G * ReachCellCm + ModelOriginX;
+		Point.Y = B * ReachCellCm + ModelOriginY;
+		Point.Z = Z;
+		Point.DepthCm = FMath::Min(Z - Ground - DrySinkCm, (W - ShoreWeight) * ReachCellCm);
+		return Point;
+	}
+}
+
+bool ANativeRiverReach::TraceNativeWindow(const FCollisionQueryParams& Params)
+{
+	NativeHeights.Reserve(WindowVertices * WindowVertices);
+	NativeEdits.Empty();
+	NativeEdits.Init(0.0, WindowVertices * WindowVertices);
+	for (int32 I = 0; I < WindowVertices; ++I)
+	{
+		for (int32 M = 0; M < WindowVertices; ++M)
+		{
+			FHitResult Hit;
+			if (!TraceGroundAt(M * ReachCellCm + WindowOriginX, I * ReachCellCm + WindowOriginY, Hit, Params)
+				|| !Cast<ULandscapeHeightfieldCollisionComponent>(Hit.GetComponent()))
+			{
+				return false;
+			}
+			NativeHeights.Add(Hit.ImpactPoint.Z);
+		}
+	}
+	return true;
+}
+
+bool ANativeRiverReach::BuildNativeModel()
+{
+	const FNativeWindow H{NativeHeights, NativeEdits};
+	NativeModel.Reset(new FPatchModel(ModelColumns, ModelRows, ModelCellMetres, false));
+	int32 FirstRowBoundaries = 0;
+	int32 LastRowBoundaries = 0;
+	for (int32 K = 0; K < ModelRows; ++K)
+	{
+		const int32 I = ModelFirstRow + K;
+		const double Level = ModelLevelFirstRow + K * ModelLevelPerRow;
+		for (int32 L = 0; L < ModelColumns; ++L)
+		{
+			const int32 M = ModelFirstColumn + L;
+			const double Bed = CornerMeanMetres
+				* (H(M, I) + H(M + 1, I) + H(M, I + 1)
+					+ H(M + 1, I + 1));
+			NativeModel->SetCell(L, K, Bed, Level > Bed ? (Level - Bed) * ModelCellArea : 0.0);
+			if (Level > Bed && (K == 0 || K == ModelRows - 1))
+			{
+				NativeModel->AddBoundary(L, K, K == 0 ? FirstRowOuterLevel : LastRowOuterLevel, Bed, 1.0);
+				++(K == 0 ? FirstRowBoundaries : LastRowBoundaries);
+			}
+		}
+	}
+	if (FirstRowBoundaries == 0 || LastRowBoundaries == 0)
+	{
+		NativeModel.Reset();
+		return false;
+	}
+	return true;
+}
+
+void ANativeRiverReach::BuildNativeBed()
+{
+	const FNativeWindow H{NativeHeights, NativeEdits};
+	FMeshSectionBuffers Buffers;
+	const int32 VertexCount = WindowVertices * WindowVertices;
+	Buffers.Vertices.Reserve(VertexCount);
+	Buffers.Normals.Reserve(VertexCount);
+	Buffers.UV0.Reserve(VertexCount);
+	Buffers.VertexColors.Reserve(VertexCount);
+	for (int32 I = 0; I < WindowVertices; ++I)
+	{
+		const int32 South = FMath::Max(I - 1, 0);
+		const int32 North = FMath::Min(I + 1, WindowQuads);
+		for (int32 M = 0; M < WindowVertices; ++M)
+		{
+			const int32 West = FMath::Max(M - 1, 0);
+			const int32 East = FMath::Min(M + 1, WindowQuads);
+			const FVector Normal = FVector(H(West, I) - H(East, I),
+				H(M, South) - H(M, North), 2.0 * ReachCellCm)
+									   .GetSafeNormal();
+			Buffers.Vertices.Add(FVector(M * ReachCellCm + WindowOriginX, I * ReachCellCm + WindowOriginY, H(M, I)));
+			Buffers.Normals.Add(Normal);
+			Buffers.UV0.Add(FVector2D(M * 0.08, I * 0.08));
+			Buffers.VertexColors.Add(NativeGroundColor(Normal));
+		}
+	}
+	Buffers.Triangles.Reserve(WindowQuads * WindowQuads * 6);
+	for (int32 I = 0; I < WindowQuads; ++I)
+	{
+		for (int32 M = 0; M < WindowQuads; ++M)
+		{
+			const int32 V00 = I * WindowVertices + M;
+			AddQuadTriangles(Buffers.Triangles, V00, V00 + 1, V00 + WindowVertices, V00 + WindowVertices + 1);
+		}
+	}
+	UploadMeshSection(Buffers, Ground, 0, true);
+}
+
+void ANativeRiverReach::RefreshNativeWater()
+{
+	const FNativeWindow H{NativeHeights, NativeEdits};
+	TArray<FNativeWaterPoint> Points;
+	Points.Reserve(SampleColumns * SampleRows);
+	for (int32 J = 0; J < SampleRows; ++J)
+	{
+		for (int32 I = 0; I < SampleColumns; ++I)
+		{
+			Points.Add(NativeWaterSample(*NativeModel, H, I * SampleStepCells, J * SampleStepCells, J == 0 || J == SampleRows - 1));
+		}
+	}
+	FMeshSectionBuffers Buffers;
+	for (int32 Q = 0; Q + 1 < SampleRows; ++Q)
+	{
+		for (int32 N = 0; N + 1 < SampleColumns; ++N)
+		{
+			const int32 V00 = Q * SampleColumns + N;
+			const int32 V11 = V00 + SampleColumns + 1;
+			EmitNativeWaterTriangle(Points, Buffers, V00, V11, V00 + 1);
+			EmitNativeWaterTriangle(Points, Buffers, V00, V00 + SampleColumns, V11);
+		}
+	}
+	UploadMeshSection(Buffers, Water, 0, false);
+}
