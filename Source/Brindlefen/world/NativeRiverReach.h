@@ -65,6 +65,11 @@ public:
 
 	// The world interface
 
+	/** The status line: the gauge or the demo dam with the tools off, else the tool's line. */
+	FString GetStatusText() override;
+	void SelectTool(EBuildTool Tool) override;
+	void ToggleHeightLock() override;
+	bool AdjustTool(double WheelSteps, bool bFineSteps, double HeightDeltaCm) override;
 	/** The reach's diggable ground: Ground, any landscape collision and the edit-tile meshes. */
 	bool OwnsComponent(UPrimitiveComponent* Component) override;
 	FVector GetViewStart() override;

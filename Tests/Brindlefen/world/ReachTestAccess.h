@@ -174,6 +174,7 @@ struct FReachTestAccess
 	{
 		ANativeRiverReach::EmitProfileWaterTriangle(Depths, Buffers, I0, I1, I2);
 	}
+	static bool IsFreeBuild(const ANativeRiverReach& Reach) { return Reach.IsFreeBuild(); }
 };
 
 #undef REACH_TEST_FIELD
