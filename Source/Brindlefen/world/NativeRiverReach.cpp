@@ -78,6 +78,12 @@ void ANativeRiverReach::Tick(float DeltaSeconds)
 
 void ANativeRiverReach::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
+	RestoreLevelComponents();
+	AActor::EndPlay(EndPlayReason);
+}
+
+void ANativeRiverReach::RestoreLevelComponents()
+{
 	for (const TPair<FIntPoint, FEditTile>& Entry : EditTiles)
 	{
 		if (ULandscapeComponent* Landscape = Entry.Value.LandscapeComponent.Get())
@@ -105,7 +111,6 @@ void ANativeRiverReach::EndPlay(const EEndPlayReason::Type EndPlayReason)
 			NativeStream->SetVisibility(true, false);
 		}
 	}
-	AActor::EndPlay(EndPlayReason);
 }
 
 FVector ANativeRiverReach::GetViewStart()

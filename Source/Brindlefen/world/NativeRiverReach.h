@@ -65,6 +65,8 @@ public:
 
 	// The world interface
 
+	/** Sets the reach up from the level, the grid files and the switches; false leaves the level as it was. */
+	bool BuildWorld() override;
 	/** The status line: the gauge or the demo dam with the tools off, else the tool's line. */
 	FString GetStatusText() override;
 	void SelectTool(EBuildTool Tool) override;
@@ -89,6 +91,24 @@ private:
 
 	// Set-up
 
+	/** BuildWorld's steps in order; false at the first that fails. */
+	bool SetUpReach();
+	/** Shows and switches on again whatever of the level the reach hid or switched off. */
+	void RestoreLevelComponents();
+	/** The anchor's landscape collision, NativeSurface set; null when the landscape is not as the grid needs. */
+	ULandscapeHeightfieldCollisionComponent* FindLandscapeAnchor(const FCollisionQueryParams& Params);
+	/** NativeStream; false unless exactly one actor shows the stream mesh. */
+	bool FindNativeStream();
+	/** LandscapeTiles; false unless they are exactly 64. */
+	bool IndexLandscapeTiles();
+	/** WeightGrid and EditTileMaterial, both or neither. */
+	void LoadWeightGrid();
+	/** The materials of Ground and of Water's section 0; returns the water material. */
+	UMaterialInterface* SetUpMaterials(bool bWorldWater);
+	/** Without world water: the native bed's meshes stand in for the anchor's landscape component. */
+	void ShowNativeBed(ULandscapeHeightfieldCollisionComponent* AnchorCollision);
+	/** bToolsEnabled and the tools' assets; false when the tools are on and the cube is missing. */
+	bool EnableBuildTools();
 	bool TraceRiverProfile(const FCollisionQueryParams& Params, TArray<double>& OutProfile) const;
 	bool TraceProfileRibbon(const FCollisionQueryParams& Params, const TArray<double>& Profile,
 		FMeshSectionBuffers& OutRibbon) const;

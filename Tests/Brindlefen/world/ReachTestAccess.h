@@ -175,6 +175,11 @@ struct FReachTestAccess
 		ANativeRiverReach::EmitProfileWaterTriangle(Depths, Buffers, I0, I1, I2);
 	}
 	static bool IsFreeBuild(const ANativeRiverReach& Reach) { return Reach.IsFreeBuild(); }
+	static void LoadWeightGrid(ANativeRiverReach& Reach) { Reach.LoadWeightGrid(); }
+	static UMaterialInterface* SetUpMaterials(ANativeRiverReach& Reach, bool bWorldWater)
+	{
+		return Reach.SetUpMaterials(bWorldWater);
+	}
 };
 
 #undef REACH_TEST_FIELD
