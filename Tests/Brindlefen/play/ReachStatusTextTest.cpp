@@ -3,14 +3,12 @@
 #include "Components/StaticMeshComponent.h"
 #include "Engine/World.h"
 #include "Misc/CommandLine.h"
-#include "ReachTestAccess.h"
+#include "ReachTestFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-	using Access = FReachTestAccess;
-
 	struct FCellDepth
 	{
 		int32 X;
@@ -18,18 +16,14 @@ namespace
 		double DepthM;
 	};
 
-	class ReachStatusTextTest : public testing::Test
+	class ReachStatusTextTest : public ReachTest
 	{
 	protected:
 		void SetUp() override
 		{
 			FCommandLine::Set(TEXT("Game"));
-			World = UWorld::CreateWorld();
-			Reach = World->SpawnActor<ANativeRiverReach>();
-			ASSERT_NE(Reach, nullptr);
+			ReachTest::SetUp();
 		}
-
-		void TearDown() override { World->DestroyWorld(); }
 
 		/** A model of 0.75 m cells whose listed cells hold the given depths, the rest dry. */
 		static void Fill(TUniquePtr<FPatchModel, FPatchModelDeleter>& Model, int32 Width, int32 Height,
@@ -43,9 +37,6 @@ namespace
 		}
 
 		FString Status() { return Reach->GetStatusText(); }
-
-		UWorld* World = nullptr;
-		ANativeRiverReach* Reach = nullptr;
 	};
 }
 

@@ -2,7 +2,7 @@
 // here sets one switch set before its first call.
 #include "Engine/World.h"
 #include "Misc/CommandLine.h"
-#include "ReachTestAccess.h"
+#include "ReachTestFixture.h"
 
 #include <cmath>
 #include <limits>
@@ -11,20 +11,9 @@
 
 namespace
 {
-	using Access = FReachTestAccess;
-
-	class ReachToolStateTest : public testing::Test
+	class ReachToolStateTest : public ReachTest
 	{
 	protected:
-		void SetUp() override
-		{
-			World = UWorld::CreateWorld();
-			Reach = World->SpawnActor<ANativeRiverReach>();
-			ASSERT_NE(Reach, nullptr);
-		}
-
-		void TearDown() override { World->DestroyWorld(); }
-
 		void SetToolsOn() { Access::bToolsEnabled(*Reach) = true; }
 
 		/** Every optional and flag of the tool state set, as after some play. */
@@ -47,9 +36,6 @@ namespace
 			EXPECT_TRUE(Reach->AdjustTool(Steps, bFine, 0.0));
 			return Access::ToolHeading(*Reach);
 		}
-
-		UWorld* World = nullptr;
-		ANativeRiverReach* Reach = nullptr;
 	};
 }
 

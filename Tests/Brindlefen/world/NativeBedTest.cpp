@@ -1,30 +1,13 @@
 #include "CollisionQueryParams.h"
-#include "Components/BoxComponent.h"
 #include "Engine/World.h"
 #include "LandscapeGridBuilder.h"
 #include "ProceduralMeshComponent.h"
-#include "ReachTestAccess.h"
+#include "ReachTestFixture.h"
+#include "TraceObstacle.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
-
-// A solid box, to stand in the window's way.
-class ABlockingBox : public AActor
-{
-	UCLASS_BODY(ABlockingBox, AActor)
-
-public:
-	ABlockingBox()
-	{
-		Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Box"));
-		Box->SetBoxExtent(FVector(50.0, 50.0, 50.0));
-		Box->SetCollisionProfileName(TEXT("BlockAllDynamic"));
-		RootComponent = Box;
-	}
-
-	UBoxComponent* Box = nullptr;
-};
 
 namespace
 {
@@ -35,20 +18,9 @@ namespace
 
 	// The native-bed window alone: one landscape component of tile (3, 2), its
 	// local vertex (m, i) being window vertex (m, i), grid vertex (378 + m, 252 + i).
-	class NativeBedTest : public testing::Test
+	class NativeBedTest : public ReachTest
 	{
 	protected:
-		using Access = FReachTestAccess;
-
-		void SetUp() override
-		{
-			World = UWorld::CreateWorld();
-			Reach = World->SpawnActor<ANativeRiverReach>();
-			ASSERT_NE(Reach, nullptr);
-		}
-
-		void TearDown() override { World->DestroyWorld(); }
-
 		void MakeWindow(std::function<double(int32 M, int32 I)> Height)
 		{
 			FLandscapeGridDesc Desc;
@@ -86,8 +58,6 @@ namespace
 			return false;
 		}
 
-		UWorld* World = nullptr;
-		ANativeRiverReach* Reach = nullptr;
 	};
 
 	// Flat ground at 740 cm; grid row 284 (window row 32, the south edge of model
@@ -190,7 +160,7 @@ TEST_F(NativeBedTest, WindowTraceThatHitsAnythingButTheLandscapeFails)
 {
 	MakeWindow([](int32, int32) { return 740.0; });
 	const FVector Above(60 * 75 - 9450.0, 60 * 75 - 18900.0, 1000.0);
-	ASSERT_NE(World->SpawnActor<ABlockingBox>(Above, FRotator(0.0, 0.0, 0.0)), nullptr);
+	ASSERT_NE(World->SpawnActor<ATraceObstacle>(Above, FRotator(0.0, 0.0, 0.0)), nullptr);
 	EXPECT_FALSE(TraceWindow());
 }
 

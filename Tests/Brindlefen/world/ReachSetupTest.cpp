@@ -1,6 +1,5 @@
 // BuildWorld on small synthetic levels, for what the demo valley's faults do
 // not show. The set-up asks its switches each time, so one test may change them.
-#include "Components/BoxComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
@@ -15,25 +14,9 @@
 #include "UObject/LoadableAssets.h"
 #include "UObject/Package.h"
 #include "ReachTestFixture.h"
+#include "TraceObstacle.h"
 
 #include <functional>
-
-// A solid box in the way of the set-up's traces.
-class ASetUpObstacle : public AActor
-{
-	UCLASS_BODY(ASetUpObstacle, AActor)
-
-public:
-	ASetUpObstacle()
-	{
-		Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Box"));
-		Box->SetBoxExtent(FVector(50.0, 50.0, 50.0));
-		Box->SetCollisionProfileName(TEXT("BlockAllDynamic"));
-		RootComponent = Box;
-	}
-
-	UBoxComponent* Box = nullptr;
-};
 
 namespace
 {
@@ -194,7 +177,7 @@ TEST_F(ReachSetupTest, LevelsTheSetUpRefusesAreLeftAsTheyWere)
 		{"the anchor on something else",
 			[this] {
 				AddLevel();
-				World->SpawnActor<ASetUpObstacle>(FVector(-800.0, -16000.0, 2000.0), FRotator(0.0, 0.0, 0.0));
+				World->SpawnActor<ATraceObstacle>(FVector(-800.0, -16000.0, 2000.0), FRotator(0.0, 0.0, 0.0));
 			}},
 		{"the anchor tile 1.01 cm east",
 			[this] {
@@ -224,8 +207,8 @@ TEST_F(ReachSetupTest, LevelsTheSetUpRefusesAreLeftAsTheyWere)
 				AddStream();
 				// Ground where the smaller landscape leaves the grid bare, so that
 				// only the quads can fail the set-up.
-				ASetUpObstacle* Backdrop =
-					World->SpawnActor<ASetUpObstacle>(FVector(0.0, 0.0, 700.0), FRotator(0.0, 0.0, 0.0));
+				ATraceObstacle* Backdrop =
+					World->SpawnActor<ATraceObstacle>(FVector(0.0, 0.0, 700.0), FRotator(0.0, 0.0, 0.0));
 				Backdrop->Box->SetBoxExtent(FVector(40000.0, 40000.0, 10.0));
 			}},
 		{"no stream", [this] { AddValley(); }},
@@ -270,7 +253,7 @@ TEST_F(ReachSetupTest, LevelsTheSetUpRefusesAreLeftAsTheyWere)
 		{"a window trace on a box",
 			[this] {
 				AddLevel();
-				World->SpawnActor<ASetUpObstacle>(FVector(-4000.0, -14000.0, 2000.0), FRotator(0.0, 0.0, 0.0));
+				World->SpawnActor<ATraceObstacle>(FVector(-4000.0, -14000.0, 2000.0), FRotator(0.0, 0.0, 0.0));
 			}},
 		{"no water at the native bed's south end",
 			[this] {

@@ -2,15 +2,13 @@
 #include "Engine/World.h"
 #include "LandscapeGridBuilder.h"
 #include "MeshSectionBuffers.h"
-#include "ReachTestAccess.h"
+#include "ReachTestFixture.h"
 #include "RiverCentreline.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-	using Access = FReachTestAccess;
-
 	double RampHeight(int32 Row)
 	{
 		return Row * 2.018333333333326 + 187.9833333333354;
@@ -22,18 +20,9 @@ namespace
 	}
 
 	// The whole valley's landscape, flat at 500 cm.
-	class RiverProfileTracesTest : public testing::Test
+	class RiverProfileTracesTest : public ReachTest
 	{
 	protected:
-		void SetUp() override
-		{
-			World = UWorld::CreateWorld();
-			Reach = World->SpawnActor<ANativeRiverReach>();
-			ASSERT_NE(Reach, nullptr);
-		}
-
-		void TearDown() override { World->DestroyWorld(); }
-
 		void MakeFlatValley()
 		{
 			FLandscapeGridDesc Desc;
@@ -43,8 +32,6 @@ namespace
 
 		FCollisionQueryParams Params() const { return FCollisionQueryParams(FName(TEXT("ReachSample")), false, Reach); }
 
-		UWorld* World = nullptr;
-		ANativeRiverReach* Reach = nullptr;
 	};
 }
 
