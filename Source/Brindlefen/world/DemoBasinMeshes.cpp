@@ -23,9 +23,12 @@ namespace
 	constexpr int32 GroundVertices = GridPoints + 4 * SkirtQuads;
 	constexpr int32 GroundTriangles = 2 * (GridColumns - 1) * (GridRows - 1) + 2 * SkirtQuads;
 
+	// Water the surface shows: at least 2.5 cm deep, or any film above 1e-8 m in a
+	// cell that moved at least 1e-6 m3 in the last step.
 	constexpr double FilmDepth = 0.025;
 	constexpr double MovingVolume = 1e-6;
-	constexpr double WetVolume = 1e-8;
+	constexpr double MovingFilmDepth = 1e-8;
+	// The water's edge lies where the surface stands this far over the ground.
 	constexpr double ShoreLiftCm = 1.5;
 
 	double DemoSmoothstep(double T)
@@ -189,8 +192,8 @@ FDemoWaterSample AQuillmoorPatch::SampleDemoWater(const FPatchModel& Model, cons
 		const double Depth = Cell.Volume / Model.CellArea;
 		const int32 Index = Model.CellIndex(Visit.CellX, Visit.CellY);
 		const bool bMoving = MovingCells.IsValidIndex(Index) && MovingCells[Index];
-		// A film that moved water last step counts as 2.5 cm deep; a still film does not count.
-		if (Depth >= FilmDepth || (bMoving && Depth > WetVolume))
+		// A counting film stands 2.5 cm deep.
+		if (Depth >= FilmDepth || (bMoving && Depth > MovingFilmDepth))
 		{
 			WeightSum += Visit.Weight;
 			LevelSum += ((FMath::Max(Depth, FilmDepth) + Cell.Bed) * Visit.Weight) * 100.0;
