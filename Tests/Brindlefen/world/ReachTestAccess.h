@@ -144,6 +144,8 @@ struct FReachTestAccess
 	{
 		Reach.BuildRidgeShadowTile(OnlyTile);
 	}
+	static void SetUpClimate(ANativeRiverReach& Reach) { Reach.SetUpClimate(); }
+	static void UpdateSky(ANativeRiverReach& Reach) { Reach.UpdateSky(); }
 	static void BuildMoonDisc(ANativeRiverReach& Reach, double Phase) { Reach.BuildMoonDisc(Phase); }
 
 	// Set-up

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Components/SceneComponent.h"
+#include "CoreMinimal.h"
+#include "Engine/World.h"
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
+
+/** The pawn of the world's first player controller, or null without either. */
+inline APawn* FirstPlayerPawn(const UWorld* World)
+{
+	const APlayerController* Controller = World ? World->GetFirstPlayerController() : nullptr;
+	return Controller ? Controller->GetPawn() : nullptr;
+}
+
+/** Where a pawn stands: its root component's world location, or the origin without a pawn or root. */
+inline FVector PawnRootLocation(const APawn* Pawn)
+{
+	const USceneComponent* Root = Pawn ? Pawn->GetRootComponent() : nullptr;
+	return Root ? Root->GetComponentLocation() : FVector::ZeroVector;
+}
