@@ -303,8 +303,11 @@ bool ANativeRiverReach::EnableBuildTools()
 	{
 		return false;
 	}
-	// With "BasinClimate" the climate is set up here: it exists only with the
-	// world model and the build tools.
+	// The climate exists only with the world model and the build tools.
+	if (HasSwitch(TEXT("BasinClimate")))
+	{
+		SetUpClimate();
+	}
 	ViewStart = FVector(DamSiteStartX, DamSiteStartY, VertexHeight(495, 253) + EyeAboveGroundCm);
 	return true;
 }

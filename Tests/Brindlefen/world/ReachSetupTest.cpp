@@ -1,6 +1,7 @@
 // BuildWorld on small synthetic levels, for what the demo valley's faults do
 // not show. The set-up asks its switches each time, so one test may change them.
 #include "Components/StaticMeshComponent.h"
+#include "Engine/DirectionalLight.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
 #include "EngineUtils.h"
@@ -288,6 +289,38 @@ TEST_F(ReachSetupTest, NoWaterAtAnEndDropsTheNativeModel)
 	EXPECT_EQ(Access::NativeHeights(*Reach).Num(), 127 * 127);
 	EXPECT_TRUE(Streams[0]->IsVisible());
 	EXPECT_TRUE(NativeTile()->IsVisible());
+}
+
+TEST_F(ReachSetupTest, TheClimateComesWithTheBuildToolsWhenAskedFor)
+{
+	struct FCase
+	{
+		const TCHAR* CommandLine;
+		bool bClimate;
+	};
+	const FCase Cases[] = {
+		{TEXT("Game -BasinBuild -BasinClimate"), true},
+		{TEXT("Game -BasinBuild"), false},
+		{TEXT("Game -BasinClimate"), false},
+	};
+	AddLevel();
+	ADirectionalLight* Sun = World->SpawnActor<ADirectionalLight>();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.CommandLine);
+		// A world water model at hand, as the world water build leaves it.
+		ANativeRiverReach* Fresh = World->SpawnActor<ANativeRiverReach>();
+		FillHeightGrid([](int32, int32) { return 3600; });
+		Access::HeightGrid(*Fresh) = Access::HeightGrid(*Reach);
+		Access::WorldModel(*Fresh).Reset(new FPatchModel(1008, 1008, 0.75, true));
+		FCommandLine::Set(Case.CommandLine);
+		ASSERT_TRUE(Fresh->BuildWorld());
+		EXPECT_EQ(Access::bClimateOn(*Fresh), Case.bClimate);
+		EXPECT_EQ(Access::DaySun(*Fresh), Case.bClimate ? Sun : nullptr);
+		EXPECT_EQ(Access::MoonDisc(*Fresh) != nullptr, Case.bClimate);
+		EXPECT_NE(Access::ViewStart(*Fresh), FVector::ZeroVector) << "the dam site comes after the climate";
+		Fresh->Destroy();
+	}
 }
 
 TEST_F(ReachSetupTest, FailureAfterHidingTheStreamShowsItAgain)
