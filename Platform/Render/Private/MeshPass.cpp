@@ -20,6 +20,14 @@ bool IsIdentity(const FRenderTransform& T)
 	return true;
 }
 
+bool IsMirrored(const FRenderTransform& T)
+{
+	const float (*M)[4] = T.M;
+	const float Det = M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) - M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0])
+		+ M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
+	return Det < 0.f;
+}
+
 float MaxScale(const FRenderTransform& T)
 {
 	float Best = 0.f;
@@ -109,13 +117,19 @@ FMeshPass::FMeshPass()
 	: Program("mesh", ShaderSources::MeshVertex(), ShaderSources::MeshFragment())
 {
 	FShaderProgram& P = Program;
-	U = {P.Uniform("ViewProjection"), P.Uniform("Model"), P.Uniform("NormalMatrix"), P.Uniform("CameraPosition"), P.Uniform("Time"), P.Uniform("HazeDistance"),
+	U = {P.Uniform("ViewProjection"), P.Uniform("Model"), P.Uniform("NormalMatrix"), P.Uniform("bInstanced"), P.Uniform("CameraPosition"), P.Uniform("Time"), P.Uniform("HazeDistance"),
 		P.Uniform("BaseColor"), P.Uniform("Opacity"), P.Uniform("Roughness"), P.Uniform("Emissive"), P.Uniform("VertexColorMode"), P.Uniform("bUnlit"),
 		P.Uniform("bTranslucent"), P.Uniform("bTwoSided"), P.Uniform("LayerColor"),
 		P.Uniform("DirectionalCount"), P.Uniform("DirectionalToLight"), P.Uniform("DirectionalIlluminance"),
 		P.Uniform("PointCount"), P.Uniform("PointLocation"), P.Uniform("PointIntensity"), P.Uniform("PointRadius"),
 		P.Uniform("AmbientZenith"), P.Uniform("AmbientGround"),
 		P.Uniform("SkySourceCount"), P.Uniform("SkySourceDirection"), P.Uniform("SkySourceZenith"), P.Uniform("SkySourceDisc"), P.Uniform("SkyFloor")};
+	glGenBuffers(1, &InstanceBuffer);
+}
+
+FMeshPass::~FMeshPass()
+{
+	glDeleteBuffers(1, &InstanceBuffer);
 }
 
 void FMeshPass::Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCache& Cache, std::uint64_t Frame, FRenderStats& Stats)
@@ -148,7 +162,7 @@ void FMeshPass::Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCa
 		}
 		const FRenderVec3 Centre = (Min + Max) * 0.5f;
 		const FRenderVec3 ToCentre = Centre - View.CameraLocation;
-		FDrawEntry Entry{&Item, Mesh, std::sqrt(Dot(ToCentre, ToCentre)), ChunkSteps.size()};
+		FDrawEntry Entry{&Item, Mesh, std::sqrt(Dot(ToCentre, ToCentre)), ChunkSteps.size(), IsMirrored(Item.Transform)};
 		if (Mesh->bLattice)
 		{
 			ChooseSteps(Item, *Mesh, View);
@@ -156,6 +170,13 @@ void FMeshPass::Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCa
 		(Scene.Materials[static_cast<std::size_t>(Item.Material)].bTranslucent ? Translucent : Opaque).push_back(Entry);
 	}
 	std::sort(Translucent.begin(), Translucent.end(), [](const FDrawEntry& A, const FDrawEntry& B) { return A.Distance > B.Distance; });
+	// Opaque meshes by material and mesh, so that repeats of one mesh draw as instances.
+	std::stable_sort(Opaque.begin(), Opaque.end(), [](const FDrawEntry& A, const FDrawEntry& B)
+		{
+			if (A.Item->Material != B.Item->Material) return A.Item->Material < B.Item->Material;
+			if (A.Mesh != B.Mesh) return A.Mesh < B.Mesh;
+			return A.bMirrored < B.bMirrored;
+		});
 	Stats.DrawnItems = static_cast<int>(Opaque.size() + Translucent.size());
 }
 
@@ -183,6 +204,8 @@ void FMeshPass::ChooseSteps(const FRenderMeshItem& Item, const FGpuMesh& Mesh, c
 void FMeshPass::SetFrameUniforms(const FRenderScene& Scene, const FView& View, const FSceneLighting& L)
 {
 	Program.Use();
+	CurrentMaterial = -1;
+	glUniform1i(U.bInstanced, 0);
 	glUniformMatrix4fv(U.ViewProjection, 1, GL_FALSE, View.ViewProjection.M);
 	SetVec3(U.CameraPosition, View.CameraLocation);
 	glUniform1f(U.Time, static_cast<float>(std::fmod(Scene.TimeSeconds, 3600.0)));
@@ -221,20 +244,83 @@ void FMeshPass::SetMaterial(const FRenderMaterial& M)
 	}
 }
 
+void FMeshPass::UseMaterial(const FRenderScene& Scene, std::int32_t Material)
+{
+	if (Material != CurrentMaterial)
+	{
+		SetMaterial(Scene.Materials[static_cast<std::size_t>(Material)]);
+		CurrentMaterial = Material;
+	}
+}
+
 void FMeshPass::DrawOpaque(const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats)
 {
 	Program.Use();
+	CurrentMaterial = -1;
 	glDisable(GL_BLEND);
 	glDepthMask(GL_TRUE);
-	for (const FDrawEntry& Entry : Opaque)
+	for (std::size_t I = 0; I < Opaque.size();)
 	{
-		Draw(Entry, Scene, Cache, Stats);
+		std::size_t End = I + 1;
+		const FDrawEntry& Entry = Opaque[I];
+		if (!Entry.Mesh->bLattice && Entry.Mesh->Buckets.size() == 1 && !Entry.bMirrored)
+		{
+			while (End < Opaque.size() && Opaque[End].Mesh == Entry.Mesh && Opaque[End].Item->Material == Entry.Item->Material
+				&& !Opaque[End].bMirrored)
+			{
+				++End;
+			}
+		}
+		if (End - I > 1)
+		{
+			DrawInstanced(&Opaque[I], &Opaque[0] + End, Scene, Stats);
+		}
+		else
+		{
+			Draw(Entry, Scene, Cache, Stats);
+		}
+		I = End;
 	}
+}
+
+void FMeshPass::DrawInstanced(const FDrawEntry* First, const FDrawEntry* Last, const FRenderScene& Scene, FRenderStats& Stats)
+{
+	UseMaterial(Scene, First->Item->Material);
+	InstanceRows.clear();
+	for (const FDrawEntry* E = First; E != Last; ++E)
+	{
+		const float (*M)[4] = E->Item->Transform.M;
+		InstanceRows.insert(InstanceRows.end(), {M[0][0], M[0][1], M[0][2], M[0][3], M[1][0], M[1][1], M[1][2], M[1][3], M[2][0], M[2][1], M[2][2], M[2][3]});
+	}
+	const FGpuMesh& Mesh = *First->Mesh;
+	glBindVertexArray(Mesh.VertexArray);
+	glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
+	glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(InstanceRows.size() * sizeof(float)), InstanceRows.data(), GL_STREAM_DRAW);
+	for (GLuint Row = 0; Row < 3; ++Row)
+	{
+		glEnableVertexAttribArray(5 + Row);
+		glVertexAttribPointer(5 + Row, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float), reinterpret_cast<void*>(Row * 4 * sizeof(float)));
+		glVertexAttribDivisor(5 + Row, 1);
+	}
+	glUniform1i(U.bInstanced, 1);
+	const FMeshBucket& Bucket = Mesh.Buckets[0];
+	const GLsizei Count = static_cast<GLsizei>(Last - First);
+	glDrawElementsInstanced(GL_TRIANGLES, Bucket.IndexCount, GL_UNSIGNED_INT,
+		reinterpret_cast<const void*>(static_cast<std::uintptr_t>(Bucket.FirstIndex) * sizeof(std::uint32_t)), Count);
+	glUniform1i(U.bInstanced, 0);
+	for (GLuint Row = 0; Row < 3; ++Row)
+	{
+		glDisableVertexAttribArray(5 + Row);
+	}
+	glBindVertexArray(0);
+	Stats.DrawCalls += 1;
+	Stats.Triangles += static_cast<std::int64_t>(Bucket.IndexCount / 3) * Count;
 }
 
 void FMeshPass::DrawTranslucent(const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats)
 {
 	Program.Use();
+	CurrentMaterial = -1;
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glDepthMask(GL_FALSE);
@@ -248,12 +334,14 @@ void FMeshPass::DrawTranslucent(const FRenderScene& Scene, FGpuMeshCache& Cache,
 
 void FMeshPass::Draw(const FDrawEntry& Entry, const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats)
 {
-	SetMaterial(Scene.Materials[static_cast<std::size_t>(Entry.Item->Material)]);
+	UseMaterial(Scene, Entry.Item->Material);
 	const FRenderMatrix Model = MatrixFromTransform(Entry.Item->Transform);
 	glUniformMatrix4fv(U.Model, 1, GL_FALSE, Model.M);
 	float Normal[9];
 	NormalMatrix(Entry.Item->Transform, Normal);
 	glUniformMatrix3fv(U.NormalMatrix, 1, GL_FALSE, Normal);
+	// A mirroring transform turns the faces' winding round.
+	glFrontFace(Entry.bMirrored ? GL_CW : GL_CCW);
 	glBindVertexArray(Entry.Mesh->VertexArray);
 	if (Entry.Mesh->bLattice)
 	{
@@ -266,6 +354,7 @@ void FMeshPass::Draw(const FDrawEntry& Entry, const FRenderScene& Scene, FGpuMes
 		DrawBuckets(Entry, Stats);
 	}
 	glBindVertexArray(0);
+	glFrontFace(GL_CCW);
 }
 
 void FMeshPass::DrawLattice(const FDrawEntry& Entry, FGpuMeshCache& Cache, FRenderStats& Stats)

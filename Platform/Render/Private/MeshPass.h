@@ -28,6 +28,9 @@ class FMeshPass
 {
 public:
 	FMeshPass();
+	~FMeshPass();
+	FMeshPass(const FMeshPass&) = delete;
+	FMeshPass& operator=(const FMeshPass&) = delete;
 
 	struct FView
 	{
@@ -54,9 +57,14 @@ private:
 		float Distance;
 		/** Offset of this mesh's chosen steps in ChunkSteps (lattices). */
 		std::size_t StepOffset;
+		/** The transform mirrors, so the faces wind the other way. */
+		bool bMirrored;
 	};
 
 	void Draw(const FDrawEntry& Entry, const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats);
+	/** Entries [First, Last) show one single-box mesh in one material: one instanced draw. */
+	void DrawInstanced(const FDrawEntry* First, const FDrawEntry* Last, const FRenderScene& Scene, FRenderStats& Stats);
+	void UseMaterial(const FRenderScene& Scene, std::int32_t Material);
 	void DrawLattice(const FDrawEntry& Entry, FGpuMeshCache& Cache, FRenderStats& Stats);
 	void DrawBuckets(const FDrawEntry& Entry, FRenderStats& Stats);
 	void SetMaterial(const FRenderMaterial& Material);
@@ -66,7 +74,7 @@ private:
 	FFrustum CurrentFrustum{};
 	struct FUniforms
 	{
-		GLint ViewProjection, Model, NormalMatrix, CameraPosition, Time, HazeDistance;
+		GLint ViewProjection, Model, NormalMatrix, bInstanced, CameraPosition, Time, HazeDistance;
 		GLint BaseColor, Opacity, Roughness, Emissive, VertexColorMode, bUnlit, bTranslucent, bTwoSided, LayerColor;
 		GLint DirectionalCount, DirectionalToLight, DirectionalIlluminance;
 		GLint PointCount, PointLocation, PointIntensity, PointRadius;
@@ -74,6 +82,9 @@ private:
 		GLint SkySourceCount, SkySourceDirection, SkySourceZenith, SkySourceDisc, SkyFloor;
 	} U;
 
+	GLuint InstanceBuffer = 0;
+	std::vector<float> InstanceRows;
+	std::int32_t CurrentMaterial = -1;
 	std::vector<FDrawEntry> Opaque;
 	std::vector<FDrawEntry> Translucent;
 	/** Per lattice chunk of this frame: the step index, or -1 when culled. */

@@ -50,9 +50,14 @@ layout(location = 1) in vec4 InNormal;
 layout(location = 2) in vec4 InColor;
 layout(location = 3) in vec2 InUV0;
 layout(location = 4) in vec2 InUV2;
+// Rows of the model transform of one instance, when drawn instanced.
+layout(location = 5) in vec4 InstanceRow0;
+layout(location = 6) in vec4 InstanceRow1;
+layout(location = 7) in vec4 InstanceRow2;
 uniform mat4 ViewProjection;
 uniform mat4 Model;
 uniform mat3 NormalMatrix;
+uniform bool bInstanced;
 out vec3 WorldPosition;
 out vec3 WorldNormal;
 out vec4 VertexColor;
@@ -60,9 +65,16 @@ out vec2 UV0;
 out vec2 UV2;
 void main()
 {
-	vec4 World = Model * vec4(InPosition, 1.0);
+	mat4 M = Model;
+	mat3 N = NormalMatrix;
+	if (bInstanced)
+	{
+		M = transpose(mat4(InstanceRow0, InstanceRow1, InstanceRow2, vec4(0.0, 0.0, 0.0, 1.0)));
+		N = transpose(inverse(mat3(M)));
+	}
+	vec4 World = M * vec4(InPosition, 1.0);
 	WorldPosition = World.xyz;
-	WorldNormal = NormalMatrix * InNormal.xyz;
+	WorldNormal = N * InNormal.xyz;
 	VertexColor = InColor;
 	UV0 = InUV0;
 	UV2 = InUV2;

@@ -161,3 +161,29 @@ TEST_F(FRenderTest, ChangedRevisionUploadsAgainAndSameFrameRendersIdentically)
 	EXPECT_NE(Render(Scene, Width, Height), First);
 	EXPECT_EQ(Renderer->LastStats().Uploads, 1u);
 }
+
+TEST_F(FRenderTest, RepeatedMeshesDrawAsInstancesWhereTheirTransformsPutThem)
+{
+	FTestMeshSource Source;
+	FRenderScene Scene = SmallScene(Source);
+	Source.Meshes.clear();
+	Source.Meshes[3] = FacingCamera({{0.f, -40.f, 60.f}, {0.f, 40.f, 60.f}, {0.f, 40.f, 140.f}, {0.f, -40.f, 140.f}}, {0, 1, 2, 0, 2, 3});
+	Scene.Meshes.clear();
+	Scene.Hud = {};
+	FRenderMeshItem Left{3, 1, {}, 0}, Right{3, 1, {}, 0}, Mirrored{3, 1, {}, 0};
+	Left.Transform.M[1][3] = -150.f;
+	Right.Transform.M[1][3] = 150.f;
+	// Mirrored in y: its faces wind the other way but still face the camera.
+	Mirrored.Transform.M[1][1] = -1.f;
+	Scene.Meshes = {Left, Mirrored, Right};
+	const auto Image = Render(Scene, Width, Height);
+	for (const int X : {112, 160, 208})
+	{
+		EXPECT_NEAR(PixelAt(Image, Width, X, 90).R, Display(0.8f), 2) << X;
+	}
+	for (const int X : {136, 184})
+	{
+		EXPECT_LT(PixelAt(Image, Width, X, 90).R, 20) << X;
+	}
+	EXPECT_EQ(Renderer->LastStats().DrawCalls, 2) << "the two plain copies in one draw, the mirrored one alone";
+}
