@@ -227,7 +227,7 @@ void FMeshPass::SetMaterial(const FRenderMaterial& M)
 	glUniform4f(U.BaseColor, M.BaseColor.R, M.BaseColor.G, M.BaseColor.B, M.BaseColor.A);
 	glUniform1f(U.Opacity, std::clamp(M.Opacity, 0.f, 1.f));
 	glUniform1f(U.Roughness, std::clamp(M.Roughness, 0.02f, 1.f));
-	glUniform1f(U.Emissive, M.Emissive);
+	glUniform1f(U.Emissive, M.Emissive * SkyModel::UnlitLuminance);
 	glUniform1i(U.VertexColorMode, VertexColorMode(M.VertexColor));
 	glUniform1i(U.bUnlit, M.bUnlit ? 1 : 0);
 	glUniform1i(U.bTranslucent, M.bTranslucent ? 1 : 0);

@@ -47,9 +47,10 @@ FSceneLighting FSceneLighting::FromScene(const FRenderScene& Scene)
 		if (Light.bAtmosphereSunLight && Light.Intensity > 0.f && L.SkySourceCount < ShaderSources::MaxSkySources)
 		{
 			const int S = L.SkySourceCount++;
+			const float Share = Light.AtmosphereIndex == 0 ? 1.f : SkyModel::SecondLightSkyShare;
 			L.SkySourceDirection[S] = ToLight;
-			L.SkySourceZenith[S] = Rgb(Light.Color, SkyModel::ZenithLuminance(ToLight.Z, Light.Intensity, SkyModel::ZenithPerLux));
-			SkyGathered[S] = Rgb(Light.Color, SkyModel::ZenithLuminance(ToLight.Z, Light.Intensity, SkyModel::AmbientPerLux));
+			L.SkySourceZenith[S] = Rgb(Light.Color, SkyModel::ZenithLuminance(ToLight.Z, Light.Intensity, SkyModel::ZenithPerLux * Share));
+			SkyGathered[S] = Rgb(Light.Color, SkyModel::ZenithLuminance(ToLight.Z, Light.Intensity, SkyModel::AmbientPerLux * Share));
 			const float Disc = ToLight.Z > -0.02f ? SkyModel::DiscPerLux * Light.Intensity * std::max(Light.DiscScale, 0.f) : 0.f;
 			L.SkySourceDisc[S] = Rgb(Light.Color, Disc);
 		}

@@ -40,6 +40,10 @@ constexpr float ZenithPerLux = 0.2f;
 constexpr float AmbientPerLux = 0.09f;
 /** Luminance of a light's disc per lux. */
 constexpr float DiscPerLux = 40.f;
+/** A second atmosphere light (the moon) lights the sky this much less per lux: a moonlit sky stays dark. */
+constexpr float SecondLightSkyShare = 0.12f;
+/** Luminance of an unlit surface per unit of emissive colour, cd/m2. */
+constexpr float UnlitLuminance = 10.f;
 /** Starlight, cd/m2. */
 constexpr float Starlight = 0.004f;
 /** Zenith luminance per unit of PerLux from a light at elevation Z (sine of its altitude) and illuminance Lux. */

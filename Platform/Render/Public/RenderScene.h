@@ -49,7 +49,7 @@ struct FRenderMaterial
 	FRenderColor BaseColor{0.5f, 0.5f, 0.5f, 1.f};
 	float Opacity = 1.f;
 	float Roughness = 0.8f;
-	/** Luminance scale of an unlit material, cd/m2 per unit of colour. */
+	/** Strength of an unlit material's colour. */
 	float Emissive = 1.f;
 	bool bTranslucent = false;
 	bool bUnlit = false;
@@ -119,6 +119,8 @@ struct FRenderDirectionalLight
 	float Intensity = 0.f;
 	/** Lights the sky and shows a sun disc. */
 	bool bAtmosphereSunLight = false;
+	/** 0 for the sun; a higher index (the moon) lights a much dimmer sky. */
+	int AtmosphereIndex = 0;
 	float DiscScale = 1.f;
 };
 

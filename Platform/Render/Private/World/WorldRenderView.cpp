@@ -106,8 +106,10 @@ FRenderMaterial FWorldRenderView::MaterialFor(const UMaterialInterface* Material
 	M.bTranslucent = A.BlendMode == BLEND_Translucent || A.BlendMode == BLEND_Additive;
 	M.bUnlit = A.ShadingModel == MSM_Unlit;
 	M.bTwoSided = A.bTwoSided;
-	// An unlit surface glows with its colour times the emissive strength.
-	M.Emissive = std::max({A.Emissive.R, A.Emissive.G, A.Emissive.B});
+	// An unlit surface glows with its colour times the emissive strength; one
+	// that names none shows its colour as it is.
+	const float Emissive = std::max({A.Emissive.R, A.Emissive.G, A.Emissive.B});
+	M.Emissive = Emissive > 0.f ? Emissive : 1.f;
 	M.VertexColor = A.VertexColor == EMaterialVertexColorUse::Multiply ? ERenderVertexColor::Multiply : ERenderVertexColor::Ignore;
 	if (A.LayerWeights != EMaterialLayerWeights::None)
 	{
@@ -246,6 +248,7 @@ void FWorldRenderView::GatherLights(const UWorld& World, FRenderScene& Out)
 				L.Color = Color;
 				L.Intensity = Directional->Intensity;
 				L.bAtmosphereSunLight = Directional->bAtmosphereSunLight;
+				L.AtmosphereIndex = Directional->AtmosphereSunLightIndex;
 				const FLinearColor& Disc = Directional->AtmosphereSunDiskColorScale;
 				L.DiscScale = std::max({Disc.R, Disc.G, Disc.B});
 				Out.DirectionalLights.push_back(L);
