@@ -7,6 +7,7 @@ namespace
 {
 	constexpr double MaxSeconds = 1.0e7;
 	constexpr int32 MaxHUDTimes = 10000;
+	constexpr int32 MaxImageSide = 8192;
 
 	enum class EOptionValue : uint8
 	{
@@ -33,15 +34,19 @@ namespace
 		{TEXT("frame-time"), EOptionValue::Number},
 		{TEXT("seconds"), EOptionValue::Number},
 		{TEXT("hud-every"), EOptionValue::Number},
+		{TEXT("screenshot"), EOptionValue::Text},
+		{TEXT("screenshot-at"), EOptionValue::Text},
+		{TEXT("view"), EOptionValue::Text},
+		{TEXT("size"), EOptionValue::Text},
 	};
 
-	bool ParseTimeList(const FString& Text, TArray<double>& OutTimes, FString& OutError)
+	bool ParseTimeList(const TCHAR* Option, const FString& Text, TArray<double>& OutTimes, FString& OutError)
 	{
 		TArray<FString> Parts;
 		Text.ParseIntoArray(Parts, TEXT(","), false);
 		if (Parts.Num() > MaxHUDTimes)
 		{
-			OutError = FString::Printf(TEXT("--hud-at takes at most %d times"), MaxHUDTimes);
+			OutError = FString::Printf(TEXT("--%s takes at most %d times"), Option, MaxHUDTimes);
 			return false;
 		}
 		for (const FString& Part : Parts)
@@ -49,12 +54,50 @@ namespace
 			double Time = 0.0;
 			if (!UE::Launch::ParseFiniteNumber(Part.TrimStartAndEnd(), Time) || Time < 0.0)
 			{
-				OutError = FString::Printf(TEXT("--hud-at: '%s' is not a time in seconds"), *Part);
+				OutError = FString::Printf(TEXT("--%s: '%s' is not a time in seconds"), Option, *Part);
 				return false;
 			}
 			OutTimes.Add(Time);
 		}
 		OutTimes.Sort();
+		return true;
+	}
+
+	// "X,Y,Z,PITCH,YAW": a view point in cm and its rotation in degrees.
+	bool ParseView(const FString& Text, FProgramOptions& Options, FString& OutError)
+	{
+		TArray<FString> Parts;
+		Text.ParseIntoArray(Parts, TEXT(","), false);
+		double Values[5] = {};
+		bool bOk = Parts.Num() == 5;
+		for (int32 Index = 0; bOk && Index < 5; ++Index)
+		{
+			bOk = UE::Launch::ParseFiniteNumber(Parts[Index].TrimStartAndEnd(), Values[Index]);
+		}
+		if (!bOk)
+		{
+			OutError = FString::Printf(TEXT("--view: '%s' is not X,Y,Z,PITCH,YAW"), *Text);
+			return false;
+		}
+		Options.ViewLocation = FVector(Values[0], Values[1], Values[2]);
+		Options.ViewRotation = FRotator(Values[3], Values[4], 0.0);
+		return true;
+	}
+
+	// "WIDTHxHEIGHT" in pixels.
+	bool ParseSize(const FString& Text, FProgramOptions& Options, FString& OutError)
+	{
+		FString Width, Height;
+		double W = 0.0, H = 0.0;
+		if (!Text.Split(TEXT("x"), &Width, &Height) || !UE::Launch::ParseFiniteNumber(Width, W)
+			|| !UE::Launch::ParseFiniteNumber(Height, H) || W != FMath::FloorToDouble(W) || H != FMath::FloorToDouble(H)
+			|| W < 16.0 || H < 16.0 || W > MaxImageSide || H > MaxImageSide)
+		{
+			OutError = FString::Printf(TEXT("--size: '%s' is not WIDTHxHEIGHT from 16 to %d pixels"), *Text, MaxImageSide);
+			return false;
+		}
+		Options.ImageWidth = static_cast<int32>(W);
+		Options.ImageHeight = static_cast<int32>(H);
 		return true;
 	}
 
@@ -115,7 +158,11 @@ namespace
 		else if (Name == TEXT("assets")) { Options.AssetManifestFile = Value; }
 		else if (Name == TEXT("game-mode")) { Options.GameModeName = Value; }
 		else if (Name == TEXT("input")) { Options.InputScriptFile = Value; }
-		else { return ParseTimeList(Value, Options.HUDTimes, OutError); }
+		else if (Name == TEXT("screenshot")) { Options.ScreenshotFile = Value; }
+		else if (Name == TEXT("screenshot-at")) { return ParseTimeList(Spec.Name, Value, Options.ScreenshotTimes, OutError); }
+		else if (Name == TEXT("view")) { return ParseView(Value, Options, OutError); }
+		else if (Name == TEXT("size")) { return ParseSize(Value, Options, OutError); }
+		else { return ParseTimeList(Spec.Name, Value, Options.HUDTimes, OutError); }
 		return true;
 	}
 
@@ -212,5 +259,10 @@ FString GetProgramUsage()
 		"                      (T down|up|click KEY, T mouse DX DY, T wheel STEPS, T look X Y Z)\n"
 		"  --hud-at T,T,...    print the HUD's text lines after these game times\n"
 		"  --hud-every S       and every S game seconds (headless default: once, at the end)\n"
-		"  --help              this text\n");
+		"  --screenshot FILE   write the frame as a PNG (headless: at the end of the run)\n"
+		"  --screenshot-at T,T,...  after these game times instead (FILE-T.png when several)\n"
+		"  --view X,Y,Z,P,Y    draw from this point (cm) with this pitch and yaw, not the player's view\n"
+		"  --size WxH          window and screenshot size in pixels (1280x720)\n"
+		"  --help              this text\n"
+		"Without a display the program runs headless and writes a screenshot.\n");
 }

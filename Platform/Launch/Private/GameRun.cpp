@@ -50,13 +50,14 @@ namespace
 		return Class;
 	}
 
-	// Frames until the game time is reached or the presenter ends the run.
-	void RunFrames(FFrameDriver& Driver, IFramePresenter* Presenter, const FProgramOptions& Options, double FrameTime,
-		FInputScript& Script, std::ostream& Out)
+	// Frames until the game time is reached or the presenter ends the run. A
+	// window sets the frames' times; a headless run keeps its fixed ones.
+	void RunFrames(FFrameDriver& Driver, IFramePresenter* Presenter, bool bWindowed, const FProgramOptions& Options,
+		double FrameTime, FInputScript& Script, std::ostream& Out)
 	{
-		const bool bDefaultPrint = Options.HUDTimes.Num() == 0 && Options.HUDEvery <= 0.0 && !Presenter;
+		const bool bDefaultPrint = Options.HUDTimes.Num() == 0 && Options.HUDEvery <= 0.0 && !bWindowed;
 		FHUDPrinter Printer(Options.HUDTimes, Options.HUDEvery);
-		const double Seconds = Options.Seconds.IsSet() ? Options.Seconds.GetValue() : (Presenter ? -1.0 : HeadlessSeconds);
+		const double Seconds = Options.Seconds.IsSet() ? Options.Seconds.GetValue() : (bWindowed ? -1.0 : HeadlessSeconds);
 		double Clock = 0.0;
 		int64 Frame = 0;
 		while (Seconds < 0.0 || Clock < Seconds - 1e-9)
@@ -71,7 +72,7 @@ namespace
 			Script.DeliverDue(Driver, Clock);
 			Driver.Step(Timing.GameDt, Timing.RealDt);
 			// Fixed frames count from their index, so the time does not drift.
-			Clock = Presenter && Options.FrameTime <= 0.0 ? Clock + Timing.GameDt : static_cast<double>(++Frame) * FrameTime;
+			Clock = bWindowed && Options.FrameTime <= 0.0 ? Clock + Timing.GameDt : static_cast<double>(++Frame) * FrameTime;
 			Printer.AfterFrame(Clock, *Driver.GetCanvas(), Out);
 			if (Presenter)
 			{
@@ -81,6 +82,10 @@ namespace
 		if (bDefaultPrint)
 		{
 			FHUDPrinter::Print(Clock, *Driver.GetCanvas(), Out);
+		}
+		if (Presenter)
+		{
+			Presenter->EndRun(Driver);
 		}
 	}
 
@@ -94,18 +99,26 @@ namespace
 			Err << "brindlefen: input script '" << *Options.InputScriptFile << "': " << *Error << '\n';
 			return 1;
 		}
+		const bool bWindowed = !Options.bHeadless && MakeWindowPresenter;
+		const bool bOffscreen = Options.bHeadless && !Options.ScreenshotFile.IsEmpty();
+		if (bOffscreen && !MakeWindowPresenter)
+		{
+			Err << "brindlefen: this program cannot draw, so --screenshot cannot be written\n";
+			return 2;
+		}
 		std::unique_ptr<IFramePresenter> Presenter;
-		if (!Options.bHeadless && MakeWindowPresenter)
+		if (bWindowed || bOffscreen)
 		{
 			Presenter = MakeWindowPresenter(Options, Error);
 			if (!Presenter)
 			{
-				Err << "brindlefen: cannot open a window: " << *Error << " (--headless runs without one)\n";
+				Err << "brindlefen: " << (bWindowed ? "cannot open a window: " : "cannot draw offscreen: ") << *Error
+					<< (bWindowed ? " (--headless runs without one)\n" : "\n");
 				return 1;
 			}
 		}
 		const double FrameTime = Options.FrameTime > 0.0 ? Options.FrameTime : DefaultFrameTime;
-		if (!Presenter || Options.Seconds.IsSet())
+		if (!bWindowed || Options.Seconds.IsSet())
 		{
 			const double Seconds = Options.Seconds.IsSet() ? Options.Seconds.GetValue() : HeadlessSeconds;
 			if (Seconds / FrameTime > MaxFrames)
@@ -134,7 +147,7 @@ namespace
 			Err << "brindlefen: " << *Error << '\n';
 			return 1;
 		}
-		RunFrames(Driver, Presenter.get(), Options, FrameTime, Script, Out);
+		RunFrames(Driver, Presenter.get(), bWindowed, Options, FrameTime, Script, Out);
 		return 0;
 	}
 }

@@ -33,6 +33,15 @@ struct FProgramOptions
 	// The game's switches, joined by blanks.
 	FString Switches;
 	bool bHelp = false;
+	// Pictures of the frames: the PNG to write (relative to the working
+	// directory), after which game times (none: the run's end, headless), from
+	// which view (unset: the player's), at which size (also the window's).
+	FString ScreenshotFile;
+	TArray<double> ScreenshotTimes;
+	TOptional<FVector> ViewLocation;
+	FRotator ViewRotation{0.0, 0.0, 0.0};
+	int32 ImageWidth = 1280;
+	int32 ImageHeight = 720;
 };
 
 // Fills Options from the arguments after the program name; false with one line
@@ -42,6 +51,7 @@ FString GetProgramUsage();
 
 // The whole program; returns its exit code: 0, 1 when the level, the assets,
 // the input script or the game cannot be loaded, 2 for bad arguments. Every
-// failure is one line on Err.
+// failure is one line on Err. The factory makes the window presenter, and in a
+// headless run with a screenshot asked for, the offscreen one.
 int32 RunBrindlefen(const TArray<FString>& Arguments, const FString& DefaultProjectDir,
 	const FWindowPresenterFactory& MakeWindowPresenter, std::ostream& Out, std::ostream& Err);

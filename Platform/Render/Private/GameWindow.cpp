@@ -59,18 +59,31 @@ const char* EngineKeyNameForMouseButton(int Button)
 	}
 }
 
+namespace
+{
+/** Whether SDL drives a real screen: it falls back to drivers that show nothing. */
+bool IsScreenDriver(const char* Driver)
+{
+	return Driver != nullptr && SDL_strcmp(Driver, "offscreen") != 0 && SDL_strcmp(Driver, "dummy") != 0 && SDL_strcmp(Driver, "evdev") != 0;
+}
+
+bool NamesDisplay()
+{
+	const auto Set = [](const char* Name) { const char* Value = SDL_getenv(Name); return Value != nullptr && Value[0] != '\0'; };
+	return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
+}
+}
+
 bool FGameWindow::HasDisplay()
 {
-	if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-	{
-		return true;
-	}
-	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+	// Without a display named, probing would only print the system's complaints.
+	if (!NamesDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
 	{
 		return false;
 	}
+	const bool bScreen = IsScreenDriver(SDL_GetCurrentVideoDriver());
 	SDL_QuitSubSystem(SDL_INIT_VIDEO);
-	return true;
+	return bScreen;
 }
 
 std::unique_ptr<FGameWindow> FGameWindow::Open(int Width, int Height, const char* Title, std::string& OutError)
@@ -78,6 +91,12 @@ std::unique_ptr<FGameWindow> FGameWindow::Open(int Width, int Height, const char
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
 	{
 		OutError = std::string("no display: ") + SDL_GetError();
+		return nullptr;
+	}
+	if (!IsScreenDriver(SDL_GetCurrentVideoDriver()))
+	{
+		OutError = "no display";
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 		return nullptr;
 	}
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
