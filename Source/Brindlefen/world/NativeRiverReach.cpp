@@ -57,7 +57,7 @@ void ANativeRiverReach::Tick(float DeltaSeconds)
 				NativeModel->Step(ReachStepSeconds);
 			}
 		}
-		// The native water mesh is refreshed here once per frame that stepped.
+		RefreshNativeWater();
 		return;
 	}
 

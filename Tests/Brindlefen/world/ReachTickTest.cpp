@@ -1,3 +1,4 @@
+#include "ProceduralMeshComponent.h"
 #include "ReachTestFixture.h"
 
 #include <memory>
@@ -6,13 +7,19 @@ namespace
 {
 	using FModelPtr = TUniquePtr<FPatchModel, FPatchModelDeleter>;
 
-	/** A dam break in a strip: every step of 0.1 s still moves water, so step counts show. */
+	/**
+	 * A dam break across a model of the native bed's size: every step of 0.1 s
+	 * still moves water, so step counts show.
+	 */
 	FPatchModel* MakeStrip(bool bSparse)
 	{
-		FPatchModel* Model = new FPatchModel(24, 1, 0.75, bSparse);
-		for (int32 X = 0; X < 24; ++X)
+		FPatchModel* Model = new FPatchModel(20, 12, 0.75, bSparse);
+		for (int32 Y = 0; Y < 12; ++Y)
 		{
-			Model->SetCell(X, 0, 0.0, X < 6 ? 0.5 : 0.0);
+			for (int32 X = 0; X < 20; ++X)
+			{
+				Model->SetCell(X, Y, 0.0, X < 6 ? 0.5 : 0.0);
+			}
 		}
 		return Model;
 	}
@@ -32,9 +39,9 @@ namespace
 	{
 		const auto Same = [&Model](const FPatchModel& Reference)
 		{
-			for (int32 X = 0; X < 24; ++X)
+			for (std::size_t Cell = 0; Cell < Model.Cells.size(); ++Cell)
 			{
-				if (Model.CellRef(X, 0).Volume != Reference.CellRef(X, 0).Volume)
+				if (Model.Cells[Cell].Volume != Reference.Cells[Cell].Volume)
 				{
 					return false;
 				}
@@ -58,6 +65,9 @@ namespace
 		void SetUp() override
 		{
 			ReachTest::SetUp();
+			// The native bed's window, flat, as its water mesh reads it after each step.
+			Access::NativeHeights(*Reach).Init(0.0, 127 * 127);
+			Access::NativeEdits(*Reach).Init(0.0, 127 * 127);
 			World->NotifyBeginPlay();
 		}
 
@@ -127,4 +137,18 @@ TEST_F(ReachTickTest, BeginPlayBuildsNoDemoBasin)
 	// The reach began play in SetUp; the demo basin would have made its model then.
 	EXPECT_TRUE(Reach->HasActorBegunPlay());
 	EXPECT_EQ(Access::DemoModel(*Reach).Get(), nullptr);
+}
+
+TEST_F(ReachTickTest, NativeWaterIsRedrawnAfterEachFrameThatStepped)
+{
+	Access::NativeModel(*Reach) = FModelPtr(MakeStrip(false));
+	const auto Redraws = [this] { return Access::Water(*Reach)->GetSectionCallCounts(0).Creates; };
+	const int32 Expected[] = {0, 1, 1, 2};
+	for (int32 FrameIndex = 0; FrameIndex < 4; ++FrameIndex)
+	{
+		Frame(0.05f);
+		EXPECT_EQ(Redraws(), Expected[FrameIndex]) << "after frame " << FrameIndex + 1;
+	}
+	Frame(1.0f); // four passes, one redraw
+	EXPECT_EQ(Redraws(), 3);
 }
