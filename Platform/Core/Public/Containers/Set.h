@@ -283,7 +283,12 @@ public:
 	void Empty(int32 ExpectedNumElements = 0)
 	{
 		Release();
-		Reserve(ExpectedNumElements);
+		// Reserving nothing is skipped outright: after the release g++ cannot see
+		// that it moves no element, and warns of a read beyond an empty buffer.
+		if (ExpectedNumElements > 0)
+		{
+			Reserve(ExpectedNumElements);
+		}
 	}
 
 	void Reserve(int32 Number)
