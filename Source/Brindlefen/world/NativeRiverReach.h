@@ -36,6 +36,7 @@ struct FCollisionQueryParams;
 struct FFreeSnapSearch;
 struct FHitResult;
 struct FNativeWaterPoint;
+struct FRandomStream;
 struct FRicePaddy;
 struct FShoreFringeCell;
 struct FSoilWeights;
@@ -117,6 +118,10 @@ private:
 	void BuildNativeBed();
 	void RefreshNativeWater();
 	bool BuildWorldWater(const TArray<double>& Profile);
+	/** Every probe of the height grid hits ground within 4 cm of the grid's height. */
+	bool HeightGridMatchesLandscape() const;
+	/** The world model's cells and end boundaries; false when an end row has none. */
+	bool FillWorldCells(const TArray<double>& Profile, bool bPaddies);
 	void CollectPlacedProps();
 	bool BuildDemoDam();
 
@@ -142,6 +147,12 @@ private:
 	// Height edits and terrain tiles
 
 	bool ApplyHeightEdits(TConstArrayView<FHeightEdit> Edits, bool bSetBaseline);
+	void CollectTouchedTilesAndCells(
+		TConstArrayView<FHeightEdit> Edits, TSet<FIntPoint>& OutTiles, TSet<FIntPoint>& OutCells) const;
+	void ApplyEditOffsets(TConstArrayView<FHeightEdit> Edits, bool bSetBaseline);
+	void SetNativeBedsFromEdits();
+	void SetWorldBedsFromEdits(const TSet<FIntPoint>& Cells);
+	void RebuildRicePlantsAfterEdits(TConstArrayView<FHeightEdit> Edits);
 	bool RebuildEditTile(FIntPoint Tile);
 	void BuildTerrainTile(FIntPoint Tile);
 	void MovePropsToGround();
@@ -191,7 +202,16 @@ private:
 	static double PaddyDistance(const FRicePaddy& Paddy, double Column, double Row);
 	static int32 PaddyIndexAt(double Column, double Row, double Radius);
 	bool CarveRicePaddies();
+	/** The carving's change of vertex (Column, Row); false when it gets no edit. */
+	bool PaddyCarveDelta(int32 Column, int32 Row, double& OutDeltaCm) const;
+	void CreateRicePlants();
 	void BuildRicePlants();
+	void AddRicePlant(
+		FMeshSectionBuffers& Buffers, FRandomStream& Stream, const FRicePaddy& Paddy, int32 D, int32 K) const;
+	/** The ground under a fractional grid point, cm. */
+	double PaddyGroundAt(double Column, double Row) const;
+	/** An edit tile's weight colour, blended toward the paddy floor's inside a carved paddy. */
+	static FLinearColor PaddyTileColour(const FLinearColor& Colour, int32 X, int32 Y);
 
 	// Climate
 

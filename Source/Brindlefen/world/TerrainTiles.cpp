@@ -172,6 +172,8 @@ void ANativeRiverReach::BuildTerrainTile(FIntPoint Tile)
 		return Heights[FMath::Clamp(R, 0, ReachTileVertices - 1) * ReachTileVertices
 			+ FMath::Clamp(C, 0, ReachTileVertices - 1)];
 	};
+	// Baselines exist exactly when the paddies were carved.
+	const bool bPaddiesCarved = !HeightBaselines.IsEmpty();
 	for (int32 R = 0; R < ReachTileVertices; ++R)
 	{
 		for (int32 C = 0; C < ReachTileVertices; ++C)
@@ -181,8 +183,18 @@ void ANativeRiverReach::BuildTerrainTile(FIntPoint Tile)
 			const FVector Normal =
 				FVector(HeightAt(C - 1, R) - HeightAt(C + 1, R), HeightAt(C, R - 1) - HeightAt(C, R + 1), NormalRunCm)
 					.GetSafeNormal();
-			// The paddy floors' colour blend belongs here, over the weight colour.
-			Buffers.VertexColors.Add(EditTileMaterial ? WeightColor(WeightGrid, X, Y) : SlopeTint(1.0 - Normal.Z));
+			if (!EditTileMaterial)
+			{
+				Buffers.VertexColors.Add(SlopeTint(1.0 - Normal.Z));
+			}
+			else if (bPaddiesCarved)
+			{
+				Buffers.VertexColors.Add(PaddyTileColour(WeightColor(WeightGrid, X, Y), X, Y));
+			}
+			else
+			{
+				Buffers.VertexColors.Add(WeightColor(WeightGrid, X, Y));
+			}
 			Buffers.Normals.Add(Normal);
 			Buffers.UV0.Add(FVector2D(C * TileUVPerVertex, R * TileUVPerVertex));
 			Buffers.Vertices.Add(FVector(ReachVertexWorldCm(X), ReachVertexWorldCm(Y), HeightAt(C, R)));

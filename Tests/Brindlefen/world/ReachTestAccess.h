@@ -182,6 +182,32 @@ struct FReachTestAccess
 	{
 		return Reach.SetUpMaterials(bWorldWater);
 	}
+
+	// Height edits, the world water, deposit props and rice paddies
+	static bool ApplyHeightEdits(ANativeRiverReach& Reach, TConstArrayView<FHeightEdit> Edits, bool bSetBaseline)
+	{
+		return Reach.ApplyHeightEdits(Edits, bSetBaseline);
+	}
+	static bool BuildWorldWater(ANativeRiverReach& Reach, const TArray<double>& Profile)
+	{
+		return Reach.BuildWorldWater(Profile);
+	}
+	static void CollectPlacedProps(ANativeRiverReach& Reach) { Reach.CollectPlacedProps(); }
+	static double PaddyCentreColumn(const FRicePaddy& Paddy, double Row)
+	{
+		return ANativeRiverReach::PaddyCentreColumn(Paddy, Row);
+	}
+	static double PaddyDistance(const FRicePaddy& Paddy, double Column, double Row)
+	{
+		return ANativeRiverReach::PaddyDistance(Paddy, Column, Row);
+	}
+	static int32 PaddyIndexAt(double Column, double Row, double Radius)
+	{
+		return ANativeRiverReach::PaddyIndexAt(Column, Row, Radius);
+	}
+	static bool CarveRicePaddies(ANativeRiverReach& Reach) { return Reach.CarveRicePaddies(); }
+	static void CreateRicePlants(ANativeRiverReach& Reach) { Reach.CreateRicePlants(); }
+	static void BuildRicePlants(ANativeRiverReach& Reach) { Reach.BuildRicePlants(); }
 };
 
 #undef REACH_TEST_FIELD
