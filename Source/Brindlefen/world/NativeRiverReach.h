@@ -68,6 +68,10 @@ public:
 
 	/** Sets the reach up from the level, the grid files and the switches; false leaves the level as it was. */
 	bool BuildWorld() override;
+	/** Digs 25 cm around a world point on the ground; true when the ground changed. */
+	bool DigAt(const FVector& Point) override;
+	/** Fills 25 cm around a world point on the ground; true when the ground changed. */
+	bool FillAt(const FVector& Point) override;
 	/** The status line: the gauge or the demo dam with the tools off, else the tool's line. */
 	FString GetStatusText() override;
 	void SelectTool(EBuildTool Tool) override;
