@@ -199,3 +199,75 @@ TEST_F(HeightEditsTest, ATileThatCannotBeTracedFailsTheListBeforeAnyGroundChange
 	EXPECT_NE(Kept.Mesh->GetProcMeshSection(0), nullptr);
 	EXPECT_FALSE(Kept.LandscapeComponent->GetVisibleFlag());
 }
+
+namespace
+{
+	/** A reach without the world water: its native bed stands in for tile (3, 2). */
+	class NativeBedEditsTest : public WaterReachTest
+	{
+	protected:
+		void SetUp() override
+		{
+			WaterReachTest::SetUp();
+			BuildReach(GentleSlope, false);
+			TArray<double>& Heights = Access::NativeHeights(*Reach);
+			Heights.SetNumUninitialized(127 * 127);
+			for (int32 R = 0; R < 127; ++R)
+			{
+				for (int32 C = 0; C < 127; ++C)
+				{
+					Heights[R * 127 + C] = GridCm(GentleSlope(378 + C, 252 + R));
+				}
+			}
+			Access::NativeModel(*Reach).Reset(new FPatchModel(20, 12, 0.75, false));
+			for (int32 K = 0; K < 12; ++K)
+			{
+				for (int32 L = 0; L < 20; ++L)
+				{
+					Access::NativeModel(*Reach)->SetCell(L, K, 1.0, 0.05 * (L + 1));
+				}
+			}
+		}
+
+		/** The mean of a native cell's corners in the window, m. */
+		double NativeBed(int32 L, int32 K) const
+		{
+			const auto H = [this](int32 C, int32 R)
+			{ return Access::NativeHeights(*Reach)[R * 127 + C] + Access::NativeEdits(*Reach)[R * 127 + C]; };
+			const int32 C = 106 + L;
+			const int32 R = 32 + K;
+			return 0.0025 * (H(C, R) + H(C + 1, R) + H(C + 1, R + 1) + H(C, R + 1));
+		}
+	};
+}
+
+TEST_F(NativeBedEditsTest, AnEditOfTheNativeBedTileRebuildsItsMeshAndEveryBedOfItsModel)
+{
+	// Vertex (484, 284) is window vertex (106, 32), a corner of native cell (0, 0).
+	ASSERT_TRUE(Apply({{440, 300, -25.0}, {484, 284, -10.0}}));
+
+	EXPECT_EQ(Access::EditTiles(*Reach).Num(), 0) << "the native bed's tile gets no edit tile";
+	EXPECT_EQ(Access::NativeEdits(*Reach)[32 * 127 + 106], -10.0);
+	const FPatchModel& Model = *Access::NativeModel(*Reach);
+	for (int32 K = 0; K < 12; ++K)
+	{
+		for (int32 L = 0; L < 20; ++L)
+		{
+			EXPECT_EQ(Model.CellRef(L, K).Bed, NativeBed(L, K)) << L << ", " << K;
+			EXPECT_EQ(Model.CellRef(L, K).Volume, 0.05 * (L + 1)) << "the water stays";
+		}
+	}
+	EXPECT_NEAR(Model.CellRef(0, 0).Bed, 0.0025 * (GridCm(GentleSlope(484, 284)) + GridCm(GentleSlope(485, 284))
+										   + GridCm(GentleSlope(485, 285)) + GridCm(GentleSlope(484, 285)) - 10.0),
+		1e-12);
+	EXPECT_EQ(Access::Ground(*Reach)->GetSectionCallCounts(0).Creates, 1) << "the native ground is rebuilt";
+}
+
+TEST_F(NativeBedEditsTest, AnEditElsewhereLeavesTheNativeBedAlone)
+{
+	ASSERT_TRUE(Apply({{100, 100, -25.0}}));
+	const TArray<FIntPoint> Made = {{0, 0}};
+	EXPECT_EQ(EditTileKeys(), Made);
+	EXPECT_EQ(Access::NativeModel(*Reach)->CellRef(3, 4).Bed, 1.0);
+	EXPECT_EQ(Access::Ground(*Reach)->GetSectionCallCounts(0).Creates, 0);
+}
