@@ -153,8 +153,12 @@ bool ANativeRiverReach::SetUpReach()
 
 	UMaterialInterface* const WaterMaterial = SetUpMaterials(bWorldWater);
 
-	// With "WorldWater" the world water model is built here from the profile, and
-	// its failure fails the set-up: there is no falling back to the native bed.
+	// The world water model from the profile; its failure fails the set-up:
+	// there is no falling back to the native bed.
+	if (bWorldWater && !BuildWorldWater(Profile))
+	{
+		return false;
+	}
 	if (!WorldModel)
 	{
 		UploadMeshSection(Ribbon, Water, 1, false);
