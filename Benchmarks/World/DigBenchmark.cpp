@@ -1,63 +1,61 @@
-// A click of the dig tool on the demo valley's ground, once its tile has its
-// own mesh and the first time the tile is touched.
+// A click of the dig tool on the demo valley set up as the game starts it,
+// once the tile has its own mesh and the first time the tile is touched.
 #include "Engine/World.h"
 #include "LandscapeComponent.h"
-#include "LandscapeGridBuilder.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
-#include "LandscapeProxy.h"
+#include "LevelLoader.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Paths.h"
 #include "ProceduralMeshComponent.h"
-#include "ReachGridFiles.h"
 #include "ReachTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-	/** A reach with the world water over the valley's grid, on a landscape made from the same grid. */
 	struct FDigWorld
 	{
 		FDigWorld()
 		{
-			FCommandLine::Set(TEXT("-WorldWater"));
-			FPaths::SetProjectDir(TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR));
+			FCommandLine::Set(TEXT(" -NativeRiverReach -WorldWater -BasinBuild -BasinFlowLook -WorldWaterStitchedShore "
+								   "-WorldWaterFineShore -BasinGradeBrush -BasinFreeBuild -BasinSpillSheets "
+								   "-BasinRicePaddies -BasinClimate"));
+			const FString ProjectDir(TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR));
+			FPaths::SetProjectDir(ProjectDir);
 			World = UWorld::CreateWorld();
+			FString Error;
+			bReady = LoadAssetManifestFile(ProjectDir + TEXT("Content/AssetManifest.json"), Error)
+				&& LoadLevelFile(World, ProjectDir + TEXT("Content/Maps/DemoValley.json"), Error);
 			Reach = World->SpawnActor<ANativeRiverReach>();
-			TArray<uint16>& Grid = FReachTestAccess::HeightGrid(*Reach);
-			LoadHeightGridFile(Grid);
-			FLandscapeGridDesc Desc;
-			Desc.HeightAt = [&Grid](int32 I, int32 J) { return Grid[I + J * 1009] * 0.3906309605554284 - 600.0; };
-			ALandscapeProxy* Landscape = SpawnLandscapeGrid(World, Desc);
-			for (ULandscapeComponent* Component : Landscape->LandscapeComponents)
-			{
-				FReachTestAccess::LandscapeTiles(*Reach).Add(
-					FIntPoint(Component->SectionBaseX / 126, Component->SectionBaseY / 126), Component);
-			}
-			FReachTestAccess::NativeEdits(*Reach).SetNumZeroed(127 * 127);
-			FReachTestAccess::WorldModel(*Reach).Reset(new FPatchModel(1008, 1008, 0.75, true));
-			FReachTestAccess::bWorldBuilt(*Reach) = true;
+			bReady = bReady && Reach->BuildWorld();
 			World->NotifyBeginPlay();
 		}
 		~FDigWorld() { World->DestroyWorld(); }
 
-		/** A point inside cell (X, Y). */
+		/** A point inside cell (X, Y) of tile (5, 1), which the set-up leaves to the landscape. */
 		static FVector Cell(int32 X, int32 Y) { return FVector(X * 75.0 - 37780.0, Y * 75.0 - 37770.0, 800.0); }
 
 		UWorld* World = nullptr;
 		ANativeRiverReach* Reach = nullptr;
+		bool bReady = false;
 	};
+
+	const FIntPoint DugTile(5, 1);
+	const FVector DugPoint = FDigWorld::Cell(650, 200);
 
 	void BM_HardDigOnAnEditedTile(benchmark::State& State)
 	{
 		FDigWorld Scene;
-		const FVector Point = FDigWorld::Cell(560, 200);
-		Scene.Reach->DigAt(Point);
+		if (!Scene.bReady || !Scene.Reach->DigAt(DugPoint))
+		{
+			State.SkipWithError("no valley to dig");
+			return;
+		}
 		bool bDig = false;
 		for (auto _ : State)
 		{
 			// Dig and fill in turn, so the ground stays inside its band.
-			benchmark::DoNotOptimize(bDig ? Scene.Reach->DigAt(Point) : Scene.Reach->FillAt(Point));
+			benchmark::DoNotOptimize(bDig ? Scene.Reach->DigAt(DugPoint) : Scene.Reach->FillAt(DugPoint));
 			bDig = !bDig;
 		}
 	}
@@ -66,22 +64,24 @@ namespace
 	void BM_FirstDigOfATile(benchmark::State& State)
 	{
 		FDigWorld Scene;
-		const FIntPoint Tile(4, 1);
-		const FVector Point = FDigWorld::Cell(560, 200);
+		if (!Scene.bReady)
+		{
+			State.SkipWithError("no valley to dig");
+			return;
+		}
 		for (auto _ : State)
 		{
 			State.PauseTiming();
-			// Forget the tile and its mesh, so the dig traces it again.
-			if (FEditTile* Record = FReachTestAccess::EditTiles(*Scene.Reach).Find(Tile))
+			// Give the tile back to the landscape, so the dig traces it again.
+			if (FEditTile* Record = FReachTestAccess::EditTiles(*Scene.Reach).Find(DugTile))
 			{
 				Record->LandscapeComponent->SetVisibility(true);
 				Record->CollisionComponent->SetCollisionEnabled(Record->SavedCollision);
 				Record->Mesh->DestroyComponent();
-				FReachTestAccess::EditTiles(*Scene.Reach).Remove(Tile);
-				FReachTestAccess::HeightEdits(*Scene.Reach).Empty();
+				FReachTestAccess::EditTiles(*Scene.Reach).Remove(DugTile);
 			}
 			State.ResumeTiming();
-			benchmark::DoNotOptimize(Scene.Reach->DigAt(Point));
+			benchmark::DoNotOptimize(Scene.Reach->DigAt(DugPoint));
 		}
 	}
 	BENCHMARK(BM_FirstDigOfATile)->Unit(benchmark::kMillisecond);
