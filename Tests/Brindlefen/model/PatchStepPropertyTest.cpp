@@ -3,6 +3,7 @@
 #include "PatchModel.h"
 #include "PatchModelComparison.h"
 #include "PatchReferenceStep.h"
+#include "PatchWaterBalance.h"
 
 #include <gtest/gtest.h>
 
@@ -59,27 +60,6 @@ FPatchModel MakeTerrain(bool bSparse, std::uint64_t Seed)
 		}
 	}
 	return Model;
-}
-
-double TotalVolume(const FPatchModel& Model)
-{
-	double Total = 0.0;
-	for (const FPatchCell& Cell : Model.Cells)
-	{
-		Total += Cell.Volume;
-	}
-	return Total;
-}
-
-double NetInflow(const FPatchModel& Model)
-{
-	double Net = 0.0;
-	for (const FPatchTransfer& Transfer : Model.Transfers)
-	{
-		Net += Transfer.From == -1 ? Transfer.Volume : 0.0;
-		Net -= Transfer.To == -1 ? Transfer.Volume : 0.0;
-	}
-	return Net;
 }
 
 /** Between steps a sparse model lists every wet cell once and holds no step state. */

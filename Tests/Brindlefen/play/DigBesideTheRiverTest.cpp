@@ -1,30 +1,10 @@
+#include "PatchWaterBalance.h"
 #include "ValleyReachFixture.h"
 
 #include <cmath>
 
 namespace
 {
-	double TotalWater(const FPatchModel& Model)
-	{
-		double Total = 0.0;
-		for (const FPatchCell& Cell : Model.Cells)
-		{
-			Total += Cell.Volume;
-		}
-		return Total;
-	}
-
-	/** What came in through the boundaries in the last step, less what went out. */
-	double BoundaryExchange(const FPatchModel& Model)
-	{
-		double Net = 0.0;
-		for (const FPatchTransfer& Transfer : Model.Transfers)
-		{
-			Net += Transfer.From == -1 ? Transfer.Volume : (Transfer.To == -1 ? -Transfer.Volume : 0.0);
-		}
-		return Net;
-	}
-
 	/** The first dry cell east of the water on a row, with water at least MinDepth deep beside it. */
 	FIntPoint DryCellBesideTheWater(const FPatchModel& Model, int32 Row, double MinDepth)
 	{
@@ -58,9 +38,9 @@ TEST_F(ValleyReachTest, ADigBesideTheRiverFillsWithWaterWhileTheWaterOnlyChanges
 	// Two seconds of the reach's schedule, four steps of 0.1 s per 0.1 s, step by step.
 	for (int32 Step = 0; Step < 80; ++Step)
 	{
-		const double Before = TotalWater(Model);
+		const double Before = TotalVolume(Model);
 		Model.Step(0.1);
-		EXPECT_NEAR(TotalWater(Model) - Before, BoundaryExchange(Model), 1e-9 * Before) << Step;
+		EXPECT_NEAR(TotalVolume(Model) - Before, NetInflow(Model), 1e-9 * Before) << Step;
 	}
 	const double AfterSteps = Model.Depth(Cell.X, Cell.Y);
 	EXPECT_GT(AfterSteps, 0.05);
