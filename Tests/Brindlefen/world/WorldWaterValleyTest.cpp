@@ -1,4 +1,8 @@
 #include "Engine/StaticMeshActor.h"
+#include "EngineUtils.h"
+#include "LandscapeComponent.h"
+#include "LandscapeHeightfieldCollisionComponent.h"
+#include "LandscapeProxy.h"
 #include "RicePaddyShapes.h"
 #include "ValleyGenRun.h"
 #include "ValleyReachFixture.h"
@@ -131,4 +135,36 @@ TEST_F(WorldWaterFaultTest, AHeightFileOneByteShortFailsTheBuild)
 	EXPECT_EQ(Access::WorldModel(*Reach), nullptr);
 	EXPECT_EQ(Access::HeightGrid(*Reach).Num(), 0);
 	EXPECT_EQ(World->GetTraceCount(FName(TEXT("CheckWorldWaterBed"))), 0);
+}
+
+TEST_F(ValleyReachTest, AFailureAfterTheCarvingGivesTheLevelItsLandscapeBack)
+{
+	LoadBuiltValley(TEXT("-WorldWater -BasinBuild -BasinRicePaddies"));
+	// The landscape of the first three rows sinks 30 cm below the grid: the traced profile
+	// there falls under the grid's beds, and row 0 gets no boundary. No probe lies there.
+	for (TActorIterator<ALandscapeProxy> It(World); It; ++It)
+	{
+		for (ULandscapeHeightfieldCollisionComponent* Collision : It->CollisionComponents)
+		{
+			if (Collision->SectionBaseY != 0)
+			{
+				continue;
+			}
+			TArray<double> Heights = Collision->GetHeights();
+			for (int32 Index = 0; Index < 3 * 127; ++Index)
+			{
+				Heights[Index] -= 30.0;
+			}
+			Collision->SetHeights(126, Heights);
+		}
+	}
+	EXPECT_FALSE(Reach->BuildWorld());
+	EXPECT_EQ(Access::WorldModel(*Reach), nullptr);
+	ASSERT_EQ(Access::EditTiles(*Reach).Num(), 4) << "the carving had made the paddies' tiles";
+	for (const TPair<FIntPoint, FEditTile>& Entry : Access::EditTiles(*Reach))
+	{
+		EXPECT_TRUE(Entry.Value.LandscapeComponent->GetVisibleFlag()) << Entry.Key.X << ", " << Entry.Key.Y;
+		EXPECT_EQ(Entry.Value.CollisionComponent->GetCollisionEnabled(), Entry.Value.SavedCollision);
+		EXPECT_NE(Entry.Value.SavedCollision, ECollisionEnabled::NoCollision);
+	}
 }
