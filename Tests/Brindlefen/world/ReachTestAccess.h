@@ -2,6 +2,7 @@
 #pragma once
 
 #include "NativeRiverReach.h"
+#include "SoilWeights.h"
 
 #define REACH_TEST_FIELD(Name) \
 	static decltype(auto) Name(ANativeRiverReach& Reach) \
@@ -147,6 +148,18 @@ struct FReachTestAccess
 	static void SetUpClimate(ANativeRiverReach& Reach) { Reach.SetUpClimate(); }
 	static void UpdateSky(ANativeRiverReach& Reach) { Reach.UpdateSky(); }
 	static void BuildMoonDisc(ANativeRiverReach& Reach, double Phase) { Reach.BuildMoonDisc(Phase); }
+	static FIntPoint TileKeyOf(const ANativeRiverReach& Reach, int32 Column, int32 Row)
+	{
+		return Reach.TileKeyOf(Column, Row);
+	}
+	static FSoilWeights SoilAt(const ANativeRiverReach& Reach, int32 Column, int32 Row)
+	{
+		return Reach.SoilAt(Column, Row);
+	}
+	static void UpdateWaterTemperature(ANativeRiverReach& Reach, double DtHours, double Sun, double Air)
+	{
+		Reach.UpdateWaterTemperature(DtHours, Sun, Air);
+	}
 
 	// Set-up
 	static bool TraceRiverProfile(
