@@ -1,5 +1,6 @@
 #include "NativeRiverReach.h"
 
+#include "ClimateClock.h"
 #include "Components/PrimitiveComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "LandscapeComponent.h"
@@ -16,6 +17,10 @@ namespace
 	/** The world water: unsimulated time kept at most, and steps per 0.1 s. */
 	constexpr double WorldBacklogCap = 0.3;
 	constexpr int32 WorldStepsPerPass = 4;
+	/** The climate: game time a frame counts at most, and the sky's and the water temperature's periods, s. */
+	constexpr double ClimateMaxCountedSeconds = 0.25;
+	constexpr double SkyUpdateSeconds = 0.25;
+	constexpr double TemperatureUpdateSeconds = 2.0;
 }
 
 ANativeRiverReach::ANativeRiverReach()
@@ -61,7 +66,26 @@ void ANativeRiverReach::Tick(float DeltaSeconds)
 		return;
 	}
 
-	// The climate clock and its timers advance here, before the steps.
+	if (bClimateOn)
+	{
+		// A long frame counts at most a quarter second on the clock and its timers.
+		const double Counted = FMath::Min(Dt, ClimateMaxCountedSeconds);
+		ClimateHours += Counted * ClimateGameHoursPerSecond;
+		SkyTimer += Counted;
+		TemperatureTimer += Counted;
+		if (SkyTimer >= SkyUpdateSeconds)
+		{
+			SkyTimer = 0.0;
+			UpdateSky();
+		}
+		if (TemperatureTimer >= TemperatureUpdateSeconds)
+		{
+			const double Elapsed = TemperatureTimer;
+			TemperatureTimer = 0.0;
+			UpdateWaterTemperature(Elapsed * ClimateGameHoursPerSecond, ClimateSunFactor(ClimateHours),
+				ClimateAirCelsius(ClimateHours));
+		}
+	}
 
 	StepBacklog = FMath::Min(Dt + StepBacklog, WorldBacklogCap);
 	while (StepBacklog >= ReachStepSeconds)
