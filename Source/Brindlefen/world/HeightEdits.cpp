@@ -81,7 +81,14 @@ bool ANativeRiverReach::ApplyHeightEdits(TConstArrayView<FHeightEdit> Edits, boo
 	}
 	SetWorldBedsFromEdits(TouchedCells);
 	MovePropsToGround();
-	// The ridge shadow casters of the touched tiles are rebuilt here once they exist.
+	// Until the climate has built them, edits build no ridge casters either.
+	if (!RidgeShadowCasters.IsEmpty())
+	{
+		for (const FIntPoint& Tile : TouchedTiles)
+		{
+			BuildRidgeShadowTile(Tile);
+		}
+	}
 	RebuildRicePlantsAfterEdits(Edits);
 	return true;
 }

@@ -1,5 +1,6 @@
 #include "ProceduralMeshComponent.h"
 #include "ReachTestFixture.h"
+#include "WaterReachFixture.h"
 
 namespace
 {
@@ -54,6 +55,23 @@ namespace
 		{
 			UProceduralMeshComponent* Mesh = Caster(Tile);
 			return Mesh ? Mesh->GetSectionData(0) : nullptr;
+		}
+	};
+
+	/** A valley floor at 572 cm with one ridge at 1353 cm on tile (2, 1), its landscape and world model. */
+	class RidgeCasterEditsTest : public WaterReachTest
+	{
+	protected:
+		void SetUp() override
+		{
+			WaterReachTest::SetUp();
+			BuildReach([](int32 I, int32 J) { return I >= 270 && I <= 300 && J >= 140 && J <= 160 ? 5000 : 3000; });
+		}
+
+		UProceduralMeshComponent* Caster(FIntPoint Tile)
+		{
+			TObjectPtr<UProceduralMeshComponent>* Found = Access::RidgeShadowCasters(*Reach).Find(Tile);
+			return Found ? Found->Get() : nullptr;
 		}
 	};
 }
@@ -210,4 +228,34 @@ TEST_F(RidgeShadowCastersTest, RebuildingOneTileLeavesTheOthersAndKeepsADugCaste
 	EXPECT_EQ(Caster(FIntPoint(2, 2)), Dug);
 	EXPECT_EQ(Dug->GetSectionData(0)->Triangles.Num(), 6);
 	EXPECT_EQ(Access::RidgeShadowCasters(*Reach).Num(), 2);
+}
+
+TEST_F(RidgeCasterEditsTest, EditsRebuildTheCastersOfTheTilesTheyTouchOnceTheyExist)
+{
+	// Before the climate built any caster, even a new ridge gets none.
+	ASSERT_TRUE(Apply({{630, 630, 250.0}, {633, 630, 250.0}, {633, 633, 250.0}}));
+	EXPECT_TRUE(Access::RidgeShadowCasters(*Reach).IsEmpty());
+
+	Access::BuildRidgeShadowTile(*Reach, TOptional<FIntPoint>());
+	TArray<FIntPoint> Tiles;
+	Access::RidgeShadowCasters(*Reach).GetKeys(Tiles);
+	EXPECT_EQ(Tiles, TArray<FIntPoint>({FIntPoint(2, 1), FIntPoint(5, 5)}));
+	UProceduralMeshComponent* Ridge = Caster(FIntPoint(2, 1));
+	const FProcMeshSectionCallCounts RidgeCounts = Ridge->GetSectionCallCounts(0);
+
+	// A dig on the ridge at caster vertex (6, 6) of tile (2, 1): its caster follows the ground down.
+	Access::bRidgeCastersVisible(*Reach) = true;
+	ASSERT_TRUE(Apply({{270, 144, -25.0}}));
+	EXPECT_EQ(Ridge->GetSectionCallCounts(0).Creates, RidgeCounts.Creates + 1);
+	EXPECT_DOUBLE_EQ(Ridge->GetSectionData(0)->Vertices[43 * 6 + 6].Z, GridCm(5000) - 25.0 - 8.0);
+
+	// A fill on a tile corner rebuilds all four tiles there and gives the one with a new ridge its caster,
+	// casting as the others do; the ridge's tile is left alone.
+	ASSERT_TRUE(Apply({{126, 126, 250.0}, {129, 126, 250.0}, {129, 129, 250.0}}));
+	Access::RidgeShadowCasters(*Reach).GetKeys(Tiles);
+	EXPECT_EQ(Tiles, TArray<FIntPoint>({FIntPoint(2, 1), FIntPoint(5, 5), FIntPoint(1, 1)}));
+	ASSERT_NE(Caster(FIntPoint(1, 1)), nullptr);
+	EXPECT_EQ(Caster(FIntPoint(1, 1))->GetSectionData(0)->Triangles, TArray<int32>({0, 44, 1}));
+	EXPECT_TRUE(Caster(FIntPoint(1, 1))->CastShadow);
+	EXPECT_EQ(Ridge->GetSectionCallCounts(0).Creates, RidgeCounts.Creates + 1);
 }
