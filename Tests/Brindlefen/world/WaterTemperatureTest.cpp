@@ -1,4 +1,6 @@
+#include "ProceduralMeshComponent.h"
 #include "ReachTestFixture.h"
+#include "RicePaddy.h"
 
 #include <stdexcept>
 
@@ -256,4 +258,125 @@ TEST_F(WaterTemperatureTest, ANonFiniteClockOrACellOutsideTheGridEndsWithTheMode
 	{
 		EXPECT_STREQ(Error.what(), "cell outside patch");
 	}
+}
+
+namespace
+{
+	/** A cell and the paddy it was found in; -1 when none was found. */
+	struct FPaddyCell
+	{
+		FIntPoint Cell;
+		int32 Paddy = -1;
+	};
+
+	/** A cell whose centre lies at a paddy distance in [Low, High) of paddy Paddy, the first to hold it. */
+	FPaddyCell FindPaddyCell(int32 Paddy, double Low, double High)
+	{
+		for (int32 Row = 245; Row <= 289; ++Row)
+		{
+			for (int32 Column = 476; Column <= 526; ++Column)
+			{
+				const double Distance = FReachTestAccess::PaddyDistance(RicePaddyTable[Paddy], Column + 0.5, Row + 0.5);
+				if (Distance >= Low && Distance < High
+					&& FReachTestAccess::PaddyIndexAt(Column + 0.5, Row + 0.5, High) == Paddy)
+				{
+					return {FIntPoint(Column, Row), Paddy};
+				}
+			}
+		}
+		return {};
+	}
+
+	class PaddyClimateTest : public ReachTest
+	{
+	protected:
+		void SetUp() override
+		{
+			ReachTest::SetUp();
+			Access::WorldModel(*Reach).Reset(new FPatchModel(1008, 1008, 0.75, true));
+		}
+
+		void SetPaddies(bool bOn)
+		{
+			Access::RicePlants(*Reach) = bOn ? NewObject<UProceduralMeshComponent>(Reach) : nullptr;
+		}
+	};
+}
+
+TEST_F(PaddyClimateTest, PaddiesFormTheirOwnGroupsAndSoilsWithinTheirRadii)
+{
+	const FPaddyCell Inner = FindPaddyCell(0, 0.0, 0.5);
+	const FPaddyCell Rim = FindPaddyCell(0, 0.88, 0.94); // grouped with the paddy, but its own soil
+	const FPaddyCell Other = FindPaddyCell(1, 0.0, 0.5);
+	const FPaddyCell Outside = FindPaddyCell(0, 0.95, 1.5);
+	ASSERT_EQ(Inner.Paddy, 0);
+	ASSERT_EQ(Rim.Paddy, 0);
+	ASSERT_EQ(Other.Paddy, 1);
+	ASSERT_EQ(Outside.Paddy, 0);
+	ASSERT_EQ(FReachTestAccess::PaddyIndexAt(Outside.Cell.X + 0.5, Outside.Cell.Y + 0.5, 0.94), -1);
+
+	struct FCase
+	{
+		FIntPoint Cell;
+		FIntPoint Group;
+		double WeightB;
+		double WeightG;
+	};
+	SetPaddies(true);
+	const FCase WithPaddies[] = {
+		{Inner.Cell, {-1, 0}, 0.9, 0.03},
+		{Rim.Cell, {-1, 0}, 0.15, 0.12},
+		{Other.Cell, {-1, 1}, 0.9, 0.03},
+		{Outside.Cell, {Outside.Cell.X / 32, Outside.Cell.Y / 32}, 0.15, 0.12},
+	};
+	for (const FCase& Case : WithPaddies)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Cell.X << ", " << Case.Cell.Y);
+		EXPECT_EQ(Access::TileKeyOf(*Reach, Case.Cell.X, Case.Cell.Y), Case.Group);
+		EXPECT_EQ(Access::SoilAt(*Reach, Case.Cell.X, Case.Cell.Y).WeightB, Case.WeightB);
+		EXPECT_EQ(Access::SoilAt(*Reach, Case.Cell.X, Case.Cell.Y).WeightG, Case.WeightG);
+	}
+	// Without the paddies the same cells group by blocks and read the weight grid (here its defaults).
+	SetPaddies(false);
+	for (const FCase& Case : WithPaddies)
+	{
+		EXPECT_EQ(Access::TileKeyOf(*Reach, Case.Cell.X, Case.Cell.Y), FIntPoint(Case.Cell.X / 32, Case.Cell.Y / 32));
+		EXPECT_EQ(Access::SoilAt(*Reach, Case.Cell.X, Case.Cell.Y).WeightB, 0.15);
+	}
+}
+
+TEST_F(PaddyClimateTest, APaddysWaterWarmsApartFromTheRiverBesideIt)
+{
+	const FPaddyCell Inner = FindPaddyCell(0, 0.0, 0.5);
+	ASSERT_EQ(Inner.Paddy, 0);
+	FPatchModel& Model = *Access::WorldModel(*Reach);
+	const FIntPoint Paddy = Inner.Cell;
+	// A river cell in the same 32 x 32 block, outside every paddy.
+	FIntPoint River(-1, Paddy.Y);
+	for (int32 Column = (Paddy.X / 32) * 32; Column < (Paddy.X / 32) * 32 + 32 && River.X < 0; ++Column)
+	{
+		if (FReachTestAccess::PaddyIndexAt(Column + 0.5, Paddy.Y + 0.5, 0.94) == -1)
+		{
+			River.X = Column;
+		}
+	}
+	ASSERT_GE(River.X, 0);
+	Model.SetCell(Paddy.X, Paddy.Y, 7.0, 0.1 * 0.5625);
+	Model.SetCell(River.X, River.Y, 7.0, 0.1 * 0.5625);
+
+	SetPaddies(true);
+	Access::UpdateWaterTemperature(*Reach, DtHours, Sun, Air);
+	EXPECT_EQ(Access::WaterTemperatures(*Reach).Num(), 2);
+	EXPECT_TRUE(Access::WaterTemperatures(*Reach).Contains(FIntPoint(-1, 0)));
+	EXPECT_TRUE(Access::WaterTemperatures(*Reach).Contains(FIntPoint(River.X / 32, River.Y / 32)));
+	// The paddy's silt takes up 0.000508 m per game hour, the river bank's default soil 0.0029695.
+	const int32 PaddyIndex = Model.CellIndex(Paddy.X, Paddy.Y);
+	const int32 RiverIndex = Model.CellIndex(River.X, River.Y);
+	EXPECT_NEAR(Access::SoilMoisture(*Reach)[PaddyIndex], DtHours * 0.000508, 1e-15);
+	EXPECT_NEAR(Access::SoilMoisture(*Reach)[RiverIndex], DtHours * 0.0029695, 1e-15);
+
+	SetPaddies(false);
+	Access::UpdateWaterTemperature(*Reach, DtHours, Sun, Air);
+	EXPECT_EQ(Access::WaterTemperatures(*Reach).Num(), 1);
+	EXPECT_TRUE(Access::WaterTemperatures(*Reach).Contains(FIntPoint(River.X / 32, River.Y / 32)));
 }
