@@ -12,6 +12,7 @@ namespace
 	constexpr float CrosshairHalfLength = 6.0f;
 	const FLinearColor White(1.0f, 1.0f, 1.0f, 1.0f);
 	const FLinearColor StatusColor(0.55f, 0.95f, 1.0f, 1.0f);
+	const FLinearColor ClimateColor(0.86f, 0.88f, 0.66f, 1.0f);
 }
 
 void AQuillmoorHUD::DrawHUD()
@@ -36,9 +37,15 @@ void AQuillmoorHUD::DrawHUD()
 	{
 		return;
 	}
-	const TCHAR* Hint = Cast<ANativeRiverReach>(World)
-		? TEXT("MAP EDIT | Left-click dig; right-click fill. River water follows the ground.")
-		: TEXT("Feeder bank: 2 clicks per tile. Outlet bank: 4 clicks per tile.");
+	const ANativeRiverReach* Reach = Cast<ANativeRiverReach>(World);
+	const TCHAR* Hint = Reach ? TEXT("MAP EDIT | Left-click dig; right-click fill. River water follows the ground.")
+							  : TEXT("Feeder bank: 2 clicks per tile. Outlet bank: 4 clicks per tile.");
 	DrawText(Hint, White, TextX, 47.0f, Font, 1.1f, false);
 	DrawText(World->GetStatusText(), StatusColor, TextX, 69.0f, Font, 1.15f, false);
+	// Empty without the climate, and then not drawn.
+	const FString Climate = Reach ? Reach->BuildClimateLine() : FString();
+	if (!Climate.IsEmpty())
+	{
+		DrawText(Climate, ClimateColor, TextX, 92.0f, Font, 1.0f, false);
+	}
 }

@@ -7,6 +7,7 @@
 #include "NativeRiverReach.h"
 #include "QuillmoorPatch.h"
 #include "QuillmoorWalker.h"
+#include "ReachTestAccess.h"
 #include "RecordingWorld.h"
 
 namespace
@@ -67,6 +68,7 @@ TEST_F(FHUDTest, InTheDemoBasinDrawsTheCrosshairTitleHintAndStatus)
 
 TEST_F(FHUDTest, InARiverReachTheHintIsTheMapEditLine)
 {
+	// Without the climate its line is empty and not drawn.
 	ASSERT_NO_FATAL_FAILURE(StartIn(AQuillmoorPatch::StaticClass()));
 	ANativeRiverReach* Reach = Driver.GetWorld()->SpawnActor<ANativeRiverReach>();
 	ASSERT_NE(Reach, nullptr);
@@ -78,6 +80,26 @@ TEST_F(FHUDTest, InARiverReachTheHintIsTheMapEditLine)
 	ExpectCrosshairAndTitle(Calls, 960.0, 540.0);
 	ExpectText(Calls[3], TEXT("MAP EDIT | Left-click dig; right-click fill. River water follows the ground."), 47.0, White, 1.1f);
 	ExpectText(Calls[4], Reach->GetStatusText(), 69.0, StatusColor, 1.15f);
+}
+
+TEST_F(FHUDTest, WithTheClimateAReachAddsItsClimateLine)
+{
+	ASSERT_NO_FATAL_FAILURE(StartIn(AQuillmoorPatch::StaticClass()));
+	ANativeRiverReach* Reach = Driver.GetWorld()->SpawnActor<ANativeRiverReach>();
+	ASSERT_NE(Reach, nullptr);
+	GetWalker()->Patch = Reach;
+	FReachTestAccess::WorldModel(*Reach).Reset(new FPatchModel(1008, 1008, 0.75, true));
+	FReachTestAccess::bClimateOn(*Reach) = true;
+	Driver.Step(Frame);
+
+	const TArray<FCanvasDrawCall>& Calls = DrawCalls();
+	ASSERT_EQ(Calls.Num(), 6);
+	ExpectText(Calls[4], Reach->GetStatusText(), 69.0, StatusColor, 1.15f);
+	// The walker stands in the valley, so its cell's soil follows the clock.
+	const FString Climate = Reach->BuildClimateLine();
+	EXPECT_TRUE(Climate.StartsWith(TEXT("Day 1  09:00 | Air 25 C | Moon: Waxing gibbous | Local soil 0% wet")))
+		<< *Climate;
+	ExpectText(Calls[5], Climate, 92.0, FLinearColor(0.86f, 0.88f, 0.66f, 1.0f), 1.0f);
 }
 
 TEST_F(FHUDTest, TheCrosshairSitsAtTheCanvasCentre)
