@@ -26,6 +26,12 @@ inline double ClimateMoonPhase(double Hours)
 	return FMath::Fmod(Hours * MoonPhasePerHour + MoonPhaseAtStart, 1.0);
 }
 
+/** The lit fraction of the moon's disc at a phase: 0 at new moon, 1 at full moon. */
+inline double MoonLitFraction(double Phase)
+{
+	return (1.0 - FMath::Cos(6.283185307179586 * Phase)) * 0.5;
+}
+
 /** Day 1 runs from hour 0 to 24. */
 inline int32 ClimateDay(double Hours)
 {

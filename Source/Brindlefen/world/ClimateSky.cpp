@@ -15,7 +15,6 @@ namespace
 {
 	/** pi / 12 in single precision, as the sun and moon paths take it. */
 	constexpr double SkyRadiansPerHour = 0.2617993950843811;
-	constexpr double TwoPi = 6.283185307179586;
 	constexpr double FullSunLux = 12500.0;
 	/** The ridge casters stop casting once the sun stands this high. */
 	constexpr double RidgeShadowSunZ = 0.5;
@@ -51,12 +50,6 @@ namespace
 		return FullSunLux * FMath::Clamp(Sun.Z * 1.8181818181818181 + 0.06363636363636364, 0.0, 1.0);
 	}
 
-	/** Twice the lit fraction of the moon's disc: 0 at new moon, 2 at full moon. */
-	double MoonLight(double Phase)
-	{
-		return 1.0 - FMath::Cos(TwoPi * Phase);
-	}
-
 	/** Towards the sun by day while it is up, towards a lit, risen moon by night, else none. */
 	FVector GlintTowards(const FVector& Sun, const FVector& Moon, double Phase, bool bDay)
 	{
@@ -64,7 +57,7 @@ namespace
 		{
 			return Sun.Z > 0.0 ? Sun : FVector::ZeroVector;
 		}
-		const bool bMoonGlints = Moon.Z > 0.0 && MoonLight(Phase) * 0.5 > 0.01 && Sun.Z < -0.035;
+		const bool bMoonGlints = Moon.Z > 0.0 && MoonLitFraction(Phase) > 0.01 && Sun.Z < -0.035;
 		return bMoonGlints ? Moon : FVector::ZeroVector;
 	}
 
@@ -92,7 +85,7 @@ namespace
 		if (!bDay)
 		{
 			const double SunBelow = FMath::Clamp((-Sun.Z - 0.035) * 8.333333333333334, 0.0, 1.0);
-			Intensity = SunBelow * FMath::Clamp(4.0 * Moon.Z, 0.0, 1.0) * MoonLight(Phase) * 7.5;
+			Intensity = SunBelow * FMath::Clamp(4.0 * Moon.Z, 0.0, 1.0) * MoonLitFraction(Phase) * 15.0;
 		}
 		if (ULightComponent* Component = Light.GetLightComponent())
 		{

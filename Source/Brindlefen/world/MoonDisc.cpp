@@ -1,3 +1,4 @@
+#include "ClimateClock.h"
 #include "MeshSectionBuffers.h"
 #include "NativeRiverReach.h"
 #include "ProceduralMeshComponent.h"
@@ -55,12 +56,11 @@ void ANativeRiverReach::BuildMoonDisc(double Phase)
 		return;
 	}
 	FMeshSectionBuffers Buffers;
-	const double C = FMath::Cos(TwoPi * Phase);
-	if ((1.0 - C) * 0.5 > MoonDiscMinLit)
+	if (MoonLitFraction(Phase) > MoonDiscMinLit)
 	{
 		// The lit part lies between the terminator ellipse and the limb on the lit side.
 		const double Side = Phase >= 0.5 ? -1.0 : 1.0;
-		BuildMoonDiscStrip(Buffers, C * Side, Side);
+		BuildMoonDiscStrip(Buffers, FMath::Cos(TwoPi * Phase) * Side, Side);
 	}
 	UploadMeshSection(Buffers, MoonDisc, 0, false);
 	// Recorded for an empty disc too, so a new moon is not rebuilt every update.
