@@ -12,3 +12,15 @@ inline constexpr int32 DemoDamRow = 255;
 inline constexpr int32 DemoDamFirstColumn = 497;
 inline constexpr int32 DemoDamLastColumn = 508;
 inline constexpr int32 DemoGateColumn = 502;
+
+/** World y of the dam line, cm. */
+inline constexpr double DemoDamLineY = -18675.0;
+/** The dam's crest, a weir at 7.55 m. */
+inline constexpr double DemoDamCrestCm = 755.0;
+inline constexpr double DemoDamCrestM = 7.55;
+
+/** Whether a face key ({X, Y, Dir}) is one of the dam's twelve faces. */
+inline bool IsDemoDamFace(int32 X, int32 Y, int32 Dir)
+{
+	return Dir == 0 && Y == DemoDamRow && X >= DemoDamFirstColumn && X <= DemoDamLastColumn;
+}

@@ -235,7 +235,12 @@ private:
 	bool OwnsBuildComponent(UPrimitiveComponent* Component) const;
 	FBarrierPiece MakeGridPieceCandidate(const FVector& Point) const;
 	FBarrierPiece MakeFreePieceCandidate(const FVector& Point, bool bAlt, TOptional<double> Yaw);
+	void TryEndSnaps(FFreeSnapSearch& Search, const FBarrierPiece& Other, bool bFromEndB) const;
 	void TryJunctionSnap(FFreeSnapSearch& Search, const FBarrierPiece& Other, bool bFromEndB) const;
+	/** Keeps a right-angle or T snap that comes nearer than the best of its kind, placeable or not. */
+	void OfferRightAngleSnap(FFreeSnapSearch& Search, FBarrierPiece& Trial, double DistanceSq) const;
+	/** The crest of a candidate snapped to Other, cm. */
+	double SnapTopCm(const FBarrierPiece& Other) const;
 	void ComputePieceFaces(FBarrierPiece& Piece) const;
 	bool CanPlacePiece(const FBarrierPiece& Candidate) const;
 	bool TestPieceFace(const FBarrierKey& Face, double& LowestCm) const;
@@ -246,6 +251,10 @@ private:
 	void AddPieceBlock(FBarrierPiece& Piece, const FVector2D& Direction, const FVector& Centre, double SizeAlong,
 		double SizeAcross, double SizeUp);
 	void BuildPieceMesh(const FBarrierPiece& Piece);
+	/** The corner offset of a free wall's end at Joint, whose inward direction is Inward; false: a square end. */
+	bool MitreAtJoint(const FBarrierPiece& Wall, const FVector2D& Joint, const FVector2D& Inward, FVector2D& OutMitre) const;
+	/** Shows a free wall as its mitred mesh, or as its plain block while its mask is 0. */
+	void ShowWallMesh(FBarrierPiece& Wall);
 	void SetDemoGateOpen(bool bOpen);
 
 	// Ground edits

@@ -221,6 +221,42 @@ struct FReachTestAccess
 	static bool CarveRicePaddies(ANativeRiverReach& Reach) { return Reach.CarveRicePaddies(); }
 	static void CreateRicePlants(ANativeRiverReach& Reach) { Reach.CreateRicePlants(); }
 	static void BuildRicePlants(ANativeRiverReach& Reach) { Reach.BuildRicePlants(); }
+
+	// Build tools and the demo dam
+	static FBarrierPiece MakeGridPieceCandidate(const ANativeRiverReach& Reach, const FVector& Point)
+	{
+		return Reach.MakeGridPieceCandidate(Point);
+	}
+	static FBarrierPiece MakeFreePieceCandidate(
+		ANativeRiverReach& Reach, const FVector& Point, bool bAlt, TOptional<double> Yaw = {})
+	{
+		return Reach.MakeFreePieceCandidate(Point, bAlt, Yaw);
+	}
+	static void ComputePieceFaces(const ANativeRiverReach& Reach, FBarrierPiece& Piece) { Reach.ComputePieceFaces(Piece); }
+	static bool CanPlacePiece(const ANativeRiverReach& Reach, const FBarrierPiece& Candidate)
+	{
+		return Reach.CanPlacePiece(Candidate);
+	}
+	static bool TestPieceFace(const ANativeRiverReach& Reach, const FBarrierKey& Face, double& LowestCm)
+	{
+		return Reach.TestPieceFace(Face, LowestCm);
+	}
+	static void BaseGroundOfFace(const ANativeRiverReach& Reach, const FBarrierKey& Face, double& LowestCm)
+	{
+		Reach.BaseGroundOfFace(Face, LowestCm);
+	}
+	static bool OwnsBuildComponent(const ANativeRiverReach& Reach, UPrimitiveComponent* Component)
+	{
+		return Reach.OwnsBuildComponent(Component);
+	}
+	static bool PlacePiece(ANativeRiverReach& Reach, const FBarrierPiece& Candidate) { return Reach.PlacePiece(Candidate); }
+	static bool RemovePiece(ANativeRiverReach& Reach, const FBarrierKey& Key) { return Reach.RemovePiece(Key); }
+	static void ApplyBarrierFaces(ANativeRiverReach& Reach, FBarrierPiece& Piece, bool bOpenGate)
+	{
+		Reach.ApplyBarrierFaces(Piece, bOpenGate);
+	}
+	static bool BuildDemoDam(ANativeRiverReach& Reach) { return Reach.BuildDemoDam(); }
+	static void SetDemoGateOpen(ANativeRiverReach& Reach, bool bOpen) { Reach.SetDemoGateOpen(bOpen); }
 };
 
 #undef REACH_TEST_FIELD
