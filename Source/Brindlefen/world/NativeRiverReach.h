@@ -77,6 +77,8 @@ public:
 	void SelectTool(EBuildTool Tool) override;
 	void ToggleHeightLock() override;
 	bool AdjustTool(double WheelSteps, bool bFineSteps, double HeightDeltaCm) override;
+	/** E near the demo dam's gate opens or closes it. */
+	void UseNearby() override;
 	/** The reach's diggable ground: Ground, any landscape collision and the edit-tile meshes. */
 	bool OwnsComponent(UPrimitiveComponent* Component) override;
 	FVector GetViewStart() override;
@@ -114,6 +116,8 @@ private:
 	void ShowNativeBed(ULandscapeHeightfieldCollisionComponent* AnchorCollision);
 	/** bToolsEnabled and the tools' assets; false when the tools are on and the cube is missing. */
 	bool EnableBuildTools();
+	/** The player's start beside the demo dam. */
+	void StartAtDamSite();
 	bool TraceRiverProfile(const FCollisionQueryParams& Params, TArray<double>& OutProfile) const;
 	bool TraceProfileRibbon(const FCollisionQueryParams& Params, const TArray<double>& Profile,
 		FMeshSectionBuffers& OutRibbon) const;

@@ -187,8 +187,15 @@ bool ANativeRiverReach::SetUpReach()
 	{
 		return false;
 	}
-	// With the world model and "BasinDam" the demo dam is built here; its failure
-	// fails the set-up, and the player then starts at the dam site.
+	// The player starts at the dam site, also without the build tools.
+	if (WorldModel && HasSwitch(TEXT("BasinDam")))
+	{
+		if (!BuildDemoDam())
+		{
+			return false;
+		}
+		StartAtDamSite();
+	}
 	return true;
 }
 
@@ -312,6 +319,11 @@ bool ANativeRiverReach::EnableBuildTools()
 	{
 		SetUpClimate();
 	}
-	ViewStart = FVector(DamSiteStartX, DamSiteStartY, VertexHeight(495, 253) + EyeAboveGroundCm);
+	StartAtDamSite();
 	return true;
+}
+
+void ANativeRiverReach::StartAtDamSite()
+{
+	ViewStart = FVector(DamSiteStartX, DamSiteStartY, VertexHeight(495, 253) + EyeAboveGroundCm);
 }

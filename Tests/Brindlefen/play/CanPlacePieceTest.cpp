@@ -229,3 +229,15 @@ TEST_F(CanPlacePieceTest, AStackNeedsAnUnloadedClosedFreeWallExactlyBelow)
 	const FBarrierKey Sluice = PlaceFree(VertexAt(200, 100), VertexAt(201, 100), FlatCm() + 90.0, true);
 	EXPECT_FALSE(Access::CanPlacePiece(*Reach, StackedCandidate(Sluice))) << "on a sluice";
 }
+
+TEST_F(CanPlacePieceTest, PiecesCannotTakeOrEraseTheBuiltDam)
+{
+	ASSERT_TRUE(Access::BuildDemoDam(*Reach));
+	const FBarrierKey DamFace{500, 255, 0};
+	EXPECT_FALSE(Access::PlacePiece(*Reach, GridCandidate(DamFace, FlatCm() + 90.0)));
+	EXPECT_FALSE(Access::PlacePiece(*Reach, FreeCandidate(VertexAt(500.1, 255), VertexAt(501.1, 255), FlatCm() + 90.0)));
+	EXPECT_TRUE(Access::BarrierPieces(*Reach).IsEmpty());
+	ExpectModelFace(DamFace, 7.55, 7.55, 0.0);
+	ExpectModelFace({502, 255, 0}, 7.55, -100.0, 0.0);
+	EXPECT_TRUE(Access::PlacePiece(*Reach, GridCandidate({500, 256, 0}, FlatCm() + 90.0))) << "beside the dam";
+}
