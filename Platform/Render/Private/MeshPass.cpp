@@ -8,9 +8,6 @@
 
 namespace
 {
-/** Distant ground fades into the sky's haze over about this distance, cm. */
-constexpr float HazeDistance = 600000.f;
-
 bool IsIdentity(const FRenderTransform& T)
 {
 	static const FRenderTransform Identity;
@@ -20,7 +17,7 @@ bool IsIdentity(const FRenderTransform& T)
 	return true;
 }
 
-bool IsMirrored(const FRenderTransform& T)
+bool IsMirroredTransform(const FRenderTransform& T)
 {
 	const float (*M)[4] = T.M;
 	const float Det = M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) - M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0])
@@ -66,29 +63,11 @@ void NormalMatrix(const FRenderTransform& T, float Out[9])
 		for (int Col = 0; Col < 3; ++Col) Out[Col * 3 + Row] = Cof[Row][Col] * S;
 }
 
-void SetVec3Array(GLint Location, const FRenderVec3* Values, int Count)
-{
-	if (Location >= 0 && Count > 0)
-	{
-		glUniform3fv(Location, Count, &Values[0].X);
-	}
 }
 
-void SetVec3(GLint Location, const FRenderVec3& V)
+bool FMeshPass::IsInstanceable(const FDrawEntry& Entry)
 {
-	glUniform3f(Location, V.X, V.Y, V.Z);
-}
-
-int VertexColorMode(ERenderVertexColor Mode)
-{
-	switch (Mode)
-	{
-	case ERenderVertexColor::Multiply: return 1;
-	case ERenderVertexColor::LayerWeights: return 2;
-	case ERenderVertexColor::FlowFoam: return 3;
-	default: return 0;
-	}
-}
+	return !Entry.Mesh->bLattice && Entry.Mesh->Buckets.size() == 1 && !Entry.bMirrored;
 }
 
 int ChooseLatticeStep(const FLatticeChunk& Chunk, float Spacing, float Distance, float PixelsPerUnitAtOne, const FLatticeLodSettings& S)
@@ -104,26 +83,8 @@ int ChooseLatticeStep(const FLatticeChunk& Chunk, float Spacing, float Distance,
 	return 0;
 }
 
-void SetSkyUniforms(GLint Count, GLint Direction, GLint Zenith, GLint Disc, GLint Floor, const FSceneLighting& L)
-{
-	glUniform1i(Count, L.SkySourceCount);
-	SetVec3Array(Direction, L.SkySourceDirection, ShaderSources::MaxSkySources);
-	SetVec3Array(Zenith, L.SkySourceZenith, ShaderSources::MaxSkySources);
-	SetVec3Array(Disc, L.SkySourceDisc, ShaderSources::MaxSkySources);
-	SetVec3(Floor, L.SkyFloor);
-}
-
 FMeshPass::FMeshPass()
-	: Program("mesh", ShaderSources::MeshVertex(), ShaderSources::MeshFragment())
 {
-	FShaderProgram& P = Program;
-	U = {P.Uniform("ViewProjection"), P.Uniform("Model"), P.Uniform("NormalMatrix"), P.Uniform("bInstanced"), P.Uniform("CameraPosition"), P.Uniform("Time"), P.Uniform("HazeDistance"),
-		P.Uniform("BaseColor"), P.Uniform("Opacity"), P.Uniform("Roughness"), P.Uniform("Emissive"), P.Uniform("VertexColorMode"), P.Uniform("bUnlit"),
-		P.Uniform("bTranslucent"), P.Uniform("bTwoSided"), P.Uniform("LayerColor"),
-		P.Uniform("DirectionalCount"), P.Uniform("DirectionalToLight"), P.Uniform("DirectionalIlluminance"),
-		P.Uniform("PointCount"), P.Uniform("PointLocation"), P.Uniform("PointIntensity"), P.Uniform("PointRadius"),
-		P.Uniform("AmbientZenith"), P.Uniform("AmbientGround"),
-		P.Uniform("SkySourceCount"), P.Uniform("SkySourceDirection"), P.Uniform("SkySourceZenith"), P.Uniform("SkySourceDisc"), P.Uniform("SkyFloor")};
 	glGenBuffers(1, &InstanceBuffer);
 }
 
@@ -132,11 +93,18 @@ FMeshPass::~FMeshPass()
 	glDeleteBuffers(1, &InstanceBuffer);
 }
 
-void FMeshPass::Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCache& Cache, std::uint64_t Frame, FRenderStats& Stats)
+void FMeshPass::Prepare(const FRenderScene& Scene, const FView& View, const FSceneLighting& Lighting, FGpuMeshCache& Cache,
+	std::uint64_t FrameNumber, FRenderStats& Stats)
 {
+	Frame.Number = FrameNumber;
+	Frame.ViewProjection = View.ViewProjection;
+	Frame.CameraLocation = View.CameraLocation;
+	Frame.TimeSeconds = static_cast<float>(std::fmod(Scene.TimeSeconds, 3600.0));
+	Frame.Lighting = Lighting;
 	Opaque.clear();
 	Translucent.clear();
 	ChunkSteps.clear();
+	ChunkDistances.clear();
 	CurrentFrustum = View.Frustum;
 	Stats.MeshItems = static_cast<int>(Scene.Meshes.size());
 	if (Scene.Source == nullptr)
@@ -149,7 +117,7 @@ void FMeshPass::Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCa
 		{
 			continue;
 		}
-		const FGpuMesh* Mesh = Cache.Acquire(Item, *Scene.Source, Frame);
+		const FGpuMesh* Mesh = Cache.Acquire(Item, *Scene.Source, FrameNumber);
 		if (Mesh == nullptr)
 		{
 			continue;
@@ -162,7 +130,7 @@ void FMeshPass::Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCa
 		}
 		const FRenderVec3 Centre = (Min + Max) * 0.5f;
 		const FRenderVec3 ToCentre = Centre - View.CameraLocation;
-		FDrawEntry Entry{&Item, Mesh, std::sqrt(Dot(ToCentre, ToCentre)), ChunkSteps.size(), IsMirrored(Item.Transform)};
+		FDrawEntry Entry{&Item, Mesh, std::sqrt(Dot(ToCentre, ToCentre)), ChunkSteps.size(), IsMirroredTransform(Item.Transform)};
 		if (Mesh->bLattice)
 		{
 			ChooseSteps(Item, *Mesh, View);
@@ -170,12 +138,15 @@ void FMeshPass::Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCa
 		(Scene.Materials[static_cast<std::size_t>(Item.Material)].bTranslucent ? Translucent : Opaque).push_back(Entry);
 	}
 	std::sort(Translucent.begin(), Translucent.end(), [](const FDrawEntry& A, const FDrawEntry& B) { return A.Distance > B.Distance; });
-	// Opaque meshes by material and mesh, so that repeats of one mesh draw as instances.
+	// Opaque meshes by material; repeats of one small mesh together, to draw as
+	// instances; the rest nearest first, so that hidden surfaces cost no shading.
 	std::stable_sort(Opaque.begin(), Opaque.end(), [](const FDrawEntry& A, const FDrawEntry& B)
 		{
 			if (A.Item->Material != B.Item->Material) return A.Item->Material < B.Item->Material;
-			if (A.Mesh != B.Mesh) return A.Mesh < B.Mesh;
-			return A.bMirrored < B.bMirrored;
+			const bool bSmallA = IsInstanceable(A), bSmallB = IsInstanceable(B);
+			if (bSmallA != bSmallB) return bSmallA;
+			if (bSmallA && A.Mesh != B.Mesh) return A.Mesh < B.Mesh;
+			return A.Distance < B.Distance;
 		});
 	Stats.DrawnItems = static_cast<int>(Opaque.size() + Translucent.size());
 }
@@ -194,76 +165,40 @@ void FMeshPass::ChooseSteps(const FRenderMeshItem& Item, const FGpuMesh& Mesh, c
 		if (!View.Frustum.IntersectsBox(Min, Max))
 		{
 			ChunkSteps.push_back(-1);
+			ChunkDistances.push_back(0.f);
 			continue;
 		}
 		const float Distance = DistanceToBox(View.CameraLocation, Min, Max) / std::max(Scale, 1e-6f);
 		ChunkSteps.push_back(static_cast<std::int8_t>(ChooseLatticeStep(Chunk, Mesh.Spacing, Distance, View.PixelsPerUnitAtOne, LodSettings)));
+		ChunkDistances.push_back(Distance);
 	}
 }
 
-void FMeshPass::SetFrameUniforms(const FRenderScene& Scene, const FView& View, const FSceneLighting& L)
+FMeshProgram& FMeshPass::UseMaterial(const FRenderScene& Scene, std::int32_t Material)
 {
-	Program.Use();
-	CurrentMaterial = -1;
-	glUniform1i(U.bInstanced, 0);
-	glUniformMatrix4fv(U.ViewProjection, 1, GL_FALSE, View.ViewProjection.M);
-	SetVec3(U.CameraPosition, View.CameraLocation);
-	glUniform1f(U.Time, static_cast<float>(std::fmod(Scene.TimeSeconds, 3600.0)));
-	glUniform1f(U.HazeDistance, HazeDistance);
-	glUniform1i(U.DirectionalCount, L.DirectionalCount);
-	SetVec3Array(U.DirectionalToLight, L.DirectionalToLight, ShaderSources::MaxDirectionalLights);
-	SetVec3Array(U.DirectionalIlluminance, L.DirectionalIlluminance, ShaderSources::MaxDirectionalLights);
-	glUniform1i(U.PointCount, L.PointCount);
-	SetVec3Array(U.PointLocation, L.PointLocation, ShaderSources::MaxPointLights);
-	SetVec3Array(U.PointIntensity, L.PointIntensity, ShaderSources::MaxPointLights);
-	glUniform1fv(U.PointRadius, ShaderSources::MaxPointLights, L.PointRadius);
-	SetVec3(U.AmbientZenith, L.AmbientZenith);
-	SetVec3(U.AmbientGround, L.AmbientGround);
-	SetSkyUniforms(U.SkySourceCount, U.SkySourceDirection, U.SkySourceZenith, U.SkySourceDisc, U.SkyFloor, L);
-}
-
-void FMeshPass::SetMaterial(const FRenderMaterial& M)
-{
-	glUniform4f(U.BaseColor, M.BaseColor.R, M.BaseColor.G, M.BaseColor.B, M.BaseColor.A);
-	glUniform1f(U.Opacity, std::clamp(M.Opacity, 0.f, 1.f));
-	glUniform1f(U.Roughness, std::clamp(M.Roughness, 0.02f, 1.f));
-	glUniform1f(U.Emissive, M.Emissive * SkyModel::UnlitLuminance);
-	glUniform1i(U.VertexColorMode, VertexColorMode(M.VertexColor));
-	glUniform1i(U.bUnlit, M.bUnlit ? 1 : 0);
-	glUniform1i(U.bTranslucent, M.bTranslucent ? 1 : 0);
-	glUniform1i(U.bTwoSided, M.bTwoSided ? 1 : 0);
-	const float Layers[9] = {M.Layers[0].R, M.Layers[0].G, M.Layers[0].B, M.Layers[1].R, M.Layers[1].G, M.Layers[1].B, M.Layers[2].R, M.Layers[2].G, M.Layers[2].B};
-	glUniform3fv(U.LayerColor, 3, Layers);
-	if (M.bTwoSided)
+	const FRenderMaterial& M = Scene.Materials[static_cast<std::size_t>(Material)];
+	FMeshProgram& Program = Programs.Use(FMeshPrograms::VariantFor(M, Frame.Lighting.PointCount > 0), Frame);
+	if (Material != CurrentMaterial || &Program != Current)
 	{
-		glDisable(GL_CULL_FACE);
-	}
-	else
-	{
-		glEnable(GL_CULL_FACE);
-	}
-}
-
-void FMeshPass::UseMaterial(const FRenderScene& Scene, std::int32_t Material)
-{
-	if (Material != CurrentMaterial)
-	{
-		SetMaterial(Scene.Materials[static_cast<std::size_t>(Material)]);
+		FMeshPrograms::SetMaterial(Program, M);
 		CurrentMaterial = Material;
+		Current = &Program;
 	}
+	return Program;
 }
 
 void FMeshPass::DrawOpaque(const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats)
 {
-	Program.Use();
+	Programs.Forget();
 	CurrentMaterial = -1;
+	Current = nullptr;
 	glDisable(GL_BLEND);
 	glDepthMask(GL_TRUE);
 	for (std::size_t I = 0; I < Opaque.size();)
 	{
 		std::size_t End = I + 1;
 		const FDrawEntry& Entry = Opaque[I];
-		if (!Entry.Mesh->bLattice && Entry.Mesh->Buckets.size() == 1 && !Entry.bMirrored)
+		if (IsInstanceable(Entry))
 		{
 			while (End < Opaque.size() && Opaque[End].Mesh == Entry.Mesh && Opaque[End].Item->Material == Entry.Item->Material
 				&& !Opaque[End].bMirrored)
@@ -285,7 +220,7 @@ void FMeshPass::DrawOpaque(const FRenderScene& Scene, FGpuMeshCache& Cache, FRen
 
 void FMeshPass::DrawInstanced(const FDrawEntry* First, const FDrawEntry* Last, const FRenderScene& Scene, FRenderStats& Stats)
 {
-	UseMaterial(Scene, First->Item->Material);
+	FMeshProgram& Program = UseMaterial(Scene, First->Item->Material);
 	InstanceRows.clear();
 	for (const FDrawEntry* E = First; E != Last; ++E)
 	{
@@ -302,12 +237,12 @@ void FMeshPass::DrawInstanced(const FDrawEntry* First, const FDrawEntry* Last, c
 		glVertexAttribPointer(5 + Row, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float), reinterpret_cast<void*>(Row * 4 * sizeof(float)));
 		glVertexAttribDivisor(5 + Row, 1);
 	}
-	glUniform1i(U.bInstanced, 1);
+	glUniform1i(Program.U.bInstanced, 1);
 	const FMeshBucket& Bucket = Mesh.Buckets[0];
 	const GLsizei Count = static_cast<GLsizei>(Last - First);
 	glDrawElementsInstanced(GL_TRIANGLES, Bucket.IndexCount, GL_UNSIGNED_INT,
 		reinterpret_cast<const void*>(static_cast<std::uintptr_t>(Bucket.FirstIndex) * sizeof(std::uint32_t)), Count);
-	glUniform1i(U.bInstanced, 0);
+	glUniform1i(Program.U.bInstanced, 0);
 	for (GLuint Row = 0; Row < 3; ++Row)
 	{
 		glDisableVertexAttribArray(5 + Row);
@@ -319,8 +254,9 @@ void FMeshPass::DrawInstanced(const FDrawEntry* First, const FDrawEntry* Last, c
 
 void FMeshPass::DrawTranslucent(const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats)
 {
-	Program.Use();
+	Programs.Forget();
 	CurrentMaterial = -1;
+	Current = nullptr;
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glDepthMask(GL_FALSE);
@@ -334,12 +270,12 @@ void FMeshPass::DrawTranslucent(const FRenderScene& Scene, FGpuMeshCache& Cache,
 
 void FMeshPass::Draw(const FDrawEntry& Entry, const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats)
 {
-	UseMaterial(Scene, Entry.Item->Material);
+	FMeshProgram& Program = UseMaterial(Scene, Entry.Item->Material);
 	const FRenderMatrix Model = MatrixFromTransform(Entry.Item->Transform);
-	glUniformMatrix4fv(U.Model, 1, GL_FALSE, Model.M);
+	glUniformMatrix4fv(Program.U.Model, 1, GL_FALSE, Model.M);
 	float Normal[9];
 	NormalMatrix(Entry.Item->Transform, Normal);
-	glUniformMatrix3fv(U.NormalMatrix, 1, GL_FALSE, Normal);
+	glUniformMatrix3fv(Program.U.NormalMatrix, 1, GL_FALSE, Normal);
 	// A mirroring transform turns the faces' winding round.
 	glFrontFace(Entry.bMirrored ? GL_CW : GL_CCW);
 	glBindVertexArray(Entry.Mesh->VertexArray);
@@ -370,13 +306,18 @@ void FMeshPass::DrawLattice(const FDrawEntry& Entry, FGpuMeshCache& Cache, FRend
 		if (CX < 0 || CY < 0 || CX >= Mesh.ChunksX || CY >= Mesh.ChunksY) return -2;
 		return Steps[CY * Mesh.ChunksX + CX];
 	};
-	for (std::size_t C = 0; C < Mesh.Chunks.size(); ++C)
+	ChunkOrder.clear();
+	for (std::uint32_t C = 0; C < Mesh.Chunks.size(); ++C)
+	{
+		if (Steps[C] >= 0)
+		{
+			ChunkOrder.emplace_back(ChunkDistances[Entry.StepOffset + C], C);
+		}
+	}
+	std::sort(ChunkOrder.begin(), ChunkOrder.end());
+	for (const auto& [Distance, C] : ChunkOrder)
 	{
 		const int Step = Steps[C];
-		if (Step < 0)
-		{
-			continue;
-		}
 		const FLatticeChunk& Chunk = Mesh.Chunks[C];
 		const auto Needs = [&](int Neighbour) { return Neighbour != -1 && Neighbour != Step; };
 		std::uint8_t Mask = 0;

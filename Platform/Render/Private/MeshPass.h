@@ -1,11 +1,12 @@
 #pragma once
 
 #include "GpuMeshCache.h"
+#include "MeshPrograms.h"
 #include "RenderMath.h"
 #include "SceneLighting.h"
-#include "ShaderProgram.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct FRenderStats;
@@ -22,7 +23,8 @@ int ChooseLatticeStep(const FLatticeChunk& Chunk, float Spacing, float Distance,
 
 /**
  * The scene's meshes: culled per mesh, per triangle box or per lattice chunk,
- * opaque ones first, then the sky, then the translucent ones far to near.
+ * opaque ones first and nearest first, then the sky, then the translucent ones
+ * far to near.
  */
 class FMeshPass
 {
@@ -42,8 +44,8 @@ public:
 	};
 
 	/** Acquires and culls the scene's meshes for this frame. */
-	void Prepare(const FRenderScene& Scene, const FView& View, FGpuMeshCache& Cache, std::uint64_t Frame, FRenderStats& Stats);
-	void SetFrameUniforms(const FRenderScene& Scene, const FView& View, const FSceneLighting& Lighting);
+	void Prepare(const FRenderScene& Scene, const FView& View, const FSceneLighting& Lighting, FGpuMeshCache& Cache, std::uint64_t Frame,
+		FRenderStats& Stats);
 	void DrawOpaque(const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats);
 	void DrawTranslucent(const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats);
 
@@ -61,38 +63,30 @@ private:
 		bool bMirrored;
 	};
 
+	static bool IsInstanceable(const FDrawEntry& Entry);
 	void Draw(const FDrawEntry& Entry, const FRenderScene& Scene, FGpuMeshCache& Cache, FRenderStats& Stats);
 	/** Entries [First, Last) show one single-box mesh in one material: one instanced draw. */
 	void DrawInstanced(const FDrawEntry* First, const FDrawEntry* Last, const FRenderScene& Scene, FRenderStats& Stats);
-	void UseMaterial(const FRenderScene& Scene, std::int32_t Material);
+	FMeshProgram& UseMaterial(const FRenderScene& Scene, std::int32_t Material);
 	void DrawLattice(const FDrawEntry& Entry, FGpuMeshCache& Cache, FRenderStats& Stats);
 	void DrawBuckets(const FDrawEntry& Entry, FRenderStats& Stats);
-	void SetMaterial(const FRenderMaterial& Material);
 	void ChooseSteps(const FRenderMeshItem& Item, const FGpuMesh& Mesh, const FView& View);
 
-	FShaderProgram Program;
+	FMeshPrograms Programs;
+	FMeshFrame Frame;
+	FMeshProgram* Current = nullptr;
+	std::int32_t CurrentMaterial = -1;
 	FFrustum CurrentFrustum{};
-	struct FUniforms
-	{
-		GLint ViewProjection, Model, NormalMatrix, bInstanced, CameraPosition, Time, HazeDistance;
-		GLint BaseColor, Opacity, Roughness, Emissive, VertexColorMode, bUnlit, bTranslucent, bTwoSided, LayerColor;
-		GLint DirectionalCount, DirectionalToLight, DirectionalIlluminance;
-		GLint PointCount, PointLocation, PointIntensity, PointRadius;
-		GLint AmbientZenith, AmbientGround;
-		GLint SkySourceCount, SkySourceDirection, SkySourceZenith, SkySourceDisc, SkyFloor;
-	} U;
-
 	GLuint InstanceBuffer = 0;
 	std::vector<float> InstanceRows;
-	std::int32_t CurrentMaterial = -1;
 	std::vector<FDrawEntry> Opaque;
 	std::vector<FDrawEntry> Translucent;
-	/** Per lattice chunk of this frame: the step index, or -1 when culled. */
+	/** Per lattice chunk of this frame: the step index, or -1 when culled; and its distance. */
 	std::vector<std::int8_t> ChunkSteps;
+	std::vector<float> ChunkDistances;
+	/** Visible chunks of the lattice being drawn, nearest first. */
+	std::vector<std::pair<float, std::uint32_t>> ChunkOrder;
 	std::vector<GLsizei> Counts;
 	std::vector<const void*> Offsets;
 	std::vector<GLint> BaseVertices;
 };
-
-/** Uploads the sky's uniforms (shared by the mesh and sky programs). */
-void SetSkyUniforms(GLint Count, GLint Direction, GLint Zenith, GLint Disc, GLint Floor, const FSceneLighting& Lighting);

@@ -4,6 +4,7 @@
 #include "GpuMeshCache.h"
 #include "HudGeometry.h"
 #include "MeshPass.h"
+#include "MeshPrograms.h"
 #include "RenderGL.h"
 #include "RenderMath.h"
 #include "RenderTargets.h"
@@ -137,8 +138,7 @@ void FSceneRenderer::FImpl::Render(const FRenderScene& Scene, int Width, int Hei
 	glClearDepth(bReversedDepth ? 0.0 : 1.0);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-	Meshes.Prepare(Scene, View, Cache, Frame, Stats);
-	Meshes.SetFrameUniforms(Scene, View, Lighting);
+	Meshes.Prepare(Scene, View, Lighting, Cache, Frame, Stats);
 	Meshes.DrawOpaque(Scene, Cache, Stats);
 	DrawSky(Scene.Camera, Lighting, static_cast<float>(Width) / static_cast<float>(Height));
 	Meshes.DrawTranslucent(Scene, Cache, Stats);

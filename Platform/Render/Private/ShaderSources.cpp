@@ -25,9 +25,12 @@ vec3 SkyRadiance(vec3 D, bool bWithDisc)
 		float Day = smoothstep(-0.05, 0.35, S.z);
 		vec3 Horizon = mix(vec3(1.0, 0.62, 0.40), vec3(0.78, 0.86, 1.0), Day);
 		vec3 Zenith = vec3(0.30, 0.50, 1.0);
-		float H = pow(1.0 - Up, 3.0);
+		float Low = 1.0 - Up;
+		float H = Low * Low * Low;
 		L += SkySourceZenith[I] * mix(Zenith, Horizon * 1.5, H);
-		float Glow = pow(max(Mu, 0.0), 8.0) * (0.5 + 2.5 * (1.0 - Day));
+		float M2 = max(Mu, 0.0) * max(Mu, 0.0);
+		float M4 = M2 * M2;
+		float Glow = M4 * M4 * (0.5 + 2.5 * (1.0 - Day));
 		L += SkySourceZenith[I] * Horizon * Glow;
 		if (bWithDisc && Mu > 0.99995)
 		{
@@ -44,7 +47,7 @@ namespace ShaderSources
 {
 std::string MeshVertex()
 {
-	return std::string(Header) + R"(
+	return std::string(Header) + SkyCommon + R"(
 layout(location = 0) in vec3 InPosition;
 layout(location = 1) in vec4 InNormal;
 layout(location = 2) in vec4 InColor;
@@ -58,11 +61,20 @@ uniform mat4 ViewProjection;
 uniform mat4 Model;
 uniform mat3 NormalMatrix;
 uniform bool bInstanced;
+uniform vec3 CameraPosition;
+uniform float HazeDistance;
+uniform bool bUnlit;
+uniform bool bReflective;
 out vec3 WorldPosition;
 out vec3 WorldNormal;
 out vec4 VertexColor;
 out vec2 UV0;
 out vec2 UV2;
+// The sky's colour changes slowly across a triangle, so the haze towards it
+// and a flat surface's reflection of it are taken per vertex.
+out vec3 HazeColor;
+out float HazeAmount;
+out vec3 ReflectedSky;
 void main()
 {
 	mat4 M = Model;
@@ -79,28 +91,49 @@ void main()
 	UV0 = InUV0;
 	UV2 = InUV2;
 	gl_Position = ViewProjection * World;
+	vec3 ToCamera = CameraPosition - World.xyz;
+	float Distance = length(ToCamera);
+	vec3 V = ToCamera / max(Distance, 1e-3);
+	HazeAmount = bUnlit ? 0.0 : 1.0 - exp(-Distance / HazeDistance);
+	HazeColor = HazeAmount > 0.002 ? SkyRadiance(normalize(vec3(-V.xy, max(-V.z, 0.03))), false) : vec3(0.0);
+	ReflectedSky = vec3(0.0);
+	if (bReflective)
+	{
+		vec3 R = reflect(-V, normalize(WorldNormal + vec3(0.0, 0.0, 1e-6)));
+		R.z = max(R.z, 0.02);
+		ReflectedSky = SkyRadiance(normalize(R), false);
+	}
 }
 )";
 }
 
-std::string MeshFragment()
+std::string MeshFragment(const FMeshVariant& Variant)
 {
-	return std::string(Header) + SkyCommon + R"(
+	// The software renderer runs both sides of every branch, so each kind of
+	// surface gets a program with only its own code.
+	std::string Defines;
+	Defines += "#define VERTEX_COLOR_MODE " + std::to_string(Variant.VertexColorMode) + "\n";
+	Defines += Variant.bUnlit ? "#define UNLIT 1\n" : "#define UNLIT 0\n";
+	Defines += Variant.bReflective ? "#define REFLECTIVE 1\n" : "#define REFLECTIVE 0\n";
+	Defines += Variant.bSpecular ? "#define SPECULAR 1\n" : "#define SPECULAR 0\n";
+	Defines += Variant.bPointLights ? "#define POINT_LIGHTS 1\n" : "#define POINT_LIGHTS 0\n";
+	Defines += Variant.bTwoSided ? "#define TWO_SIDED 1\n" : "#define TWO_SIDED 0\n";
+	return std::string(Header) + Defines + R"(
 in vec3 WorldPosition;
 in vec3 WorldNormal;
 in vec4 VertexColor;
 in vec2 UV0;
 in vec2 UV2;
+in vec3 HazeColor;
+in float HazeAmount;
+in vec3 ReflectedSky;
 out vec4 OutColor;
 
 uniform vec4 BaseColor;
 uniform float Opacity;
 uniform float Roughness;
 uniform float Emissive;
-uniform int VertexColorMode;
-uniform bool bUnlit;
 uniform bool bTranslucent;
-uniform bool bTwoSided;
 uniform vec3 LayerColor[3];
 
 uniform vec3 CameraPosition;
@@ -114,10 +147,10 @@ uniform vec3 PointIntensity[4];
 uniform float PointRadius[4];
 uniform vec3 AmbientZenith;
 uniform vec3 AmbientGround;
-uniform float HazeDistance;
 
 const float Pi = 3.14159265;
 
+#if VERTEX_COLOR_MODE == 3
 // Three travelling waves; returns the slope of their sum.
 vec2 RippleSlope(vec2 P, float T)
 {
@@ -138,114 +171,94 @@ float ValueNoise(vec2 P)
 	vec2 U = F * F * (3.0 - 2.0 * F);
 	return mix(mix(Hash(I), Hash(I + vec2(1, 0)), U.x), mix(Hash(I + vec2(0, 1)), Hash(I + vec2(1, 1)), U.x), U.y);
 }
+#endif
 
 void main()
 {
 	vec3 N = normalize(WorldNormal + vec3(0.0, 0.0, 1e-6));
-	if (bTwoSided && !gl_FrontFacing)
-	{
-		N = -N;
-	}
+#if TWO_SIDED
+	N = gl_FrontFacing ? N : -N;
+#endif
 	vec3 Albedo = BaseColor.rgb;
 	float Alpha = Opacity;
 	float Glint = 1.0;
 	float Foam = 0.0;
-	if (VertexColorMode == 1)
-	{
-		Albedo *= VertexColor.rgb;
-		Alpha *= VertexColor.a;
-	}
-	else if (VertexColorMode == 2)
-	{
-		float Sum = VertexColor.r + VertexColor.g + VertexColor.b;
-		if (Sum > 1e-3)
-		{
-			Albedo = (LayerColor[0] * VertexColor.r + LayerColor[1] * VertexColor.g + LayerColor[2] * VertexColor.b) / Sum;
-		}
-	}
-	else if (VertexColorMode == 3)
-	{
-		// Flow map: two phases of ripples carried along the flow, cross-faded so
-		// that neither is seen stretching.
-		vec2 Flow = VertexColor.rg * 2.0 - 1.0;
-		Foam = VertexColor.b;
-		Alpha *= VertexColor.a;
-		Glint = UV2.x;
-		vec2 P = UV0 * 9.0;
-		float Phase0 = fract(Time * 0.3);
-		float Phase1 = fract(Time * 0.3 + 0.5);
-		float W0 = 1.0 - abs(Phase0 * 2.0 - 1.0);
-		vec2 Slope = RippleSlope(P - Flow * Phase0 * 2.5, Time) * W0
-			+ RippleSlope(P - Flow * Phase1 * 2.5 + vec2(3.7, 1.9), Time) * (1.0 - W0);
-		float Strength = 0.05 + 0.12 * clamp(length(Flow), 0.0, 1.0);
-		N = normalize(N + vec3(Slope * Strength, 0.0));
-		float Pattern = ValueNoise(P * 2.3 - Flow * Time * 1.5) * 0.6 + ValueNoise(P * 5.1 + Flow * Time) * 0.4;
-		float FoamMask = smoothstep(0.25, 0.85, Foam * (0.55 + 0.9 * Pattern));
-		Albedo = mix(Albedo, vec3(0.85, 0.88, 0.90), FoamMask);
-		Alpha = max(Alpha, Alpha * 0.4 + FoamMask * 0.6 * VertexColor.a);
-		Foam = FoamMask;
-	}
+#if VERTEX_COLOR_MODE == 1
+	Albedo *= VertexColor.rgb;
+	Alpha *= VertexColor.a;
+#elif VERTEX_COLOR_MODE == 2
+	float Sum = VertexColor.r + VertexColor.g + VertexColor.b;
+	vec3 Layered = (LayerColor[0] * VertexColor.r + LayerColor[1] * VertexColor.g + LayerColor[2] * VertexColor.b) / max(Sum, 1e-3);
+	Albedo = Sum > 1e-3 ? Layered : Albedo;
+#elif VERTEX_COLOR_MODE == 3
+	// Flow map: two phases of ripples carried along the flow, cross-faded so
+	// that neither is seen stretching.
+	vec2 Flow = VertexColor.rg * 2.0 - 1.0;
+	Foam = VertexColor.b;
+	Alpha *= VertexColor.a;
+	Glint = UV2.x;
+	vec2 P = UV0 * 9.0;
+	float Phase0 = fract(Time * 0.3);
+	float Phase1 = fract(Time * 0.3 + 0.5);
+	float W0 = 1.0 - abs(Phase0 * 2.0 - 1.0);
+	vec2 Slope = RippleSlope(P - Flow * Phase0 * 2.5, Time) * W0
+		+ RippleSlope(P - Flow * Phase1 * 2.5 + vec2(3.7, 1.9), Time) * (1.0 - W0);
+	float Strength = 0.05 + 0.12 * clamp(length(Flow), 0.0, 1.0);
+	N = normalize(N + vec3(Slope * Strength, 0.0));
+	float Pattern = ValueNoise(P * 2.3 - Flow * Time * 1.5) * 0.6 + ValueNoise(P * 5.1 + Flow * Time) * 0.4;
+	float FoamMask = smoothstep(0.25, 0.85, Foam * (0.55 + 0.9 * Pattern));
+	Albedo = mix(Albedo, vec3(0.85, 0.88, 0.90), FoamMask);
+	Alpha = max(Alpha, Alpha * 0.4 + FoamMask * 0.6 * VertexColor.a);
+	Foam = FoamMask;
+#endif
 
-	vec3 ToCamera = CameraPosition - WorldPosition;
-	float Distance = length(ToCamera);
-	vec3 V = ToCamera / max(Distance, 1e-3);
-	vec3 Radiance;
-	if (bUnlit)
+#if UNLIT
+	vec3 Radiance = Albedo * Emissive;
+#else
+	vec3 Irradiance = mix(AmbientGround, AmbientZenith, N.z * 0.5 + 0.5);
+#if SPECULAR
+	vec3 V = normalize(CameraPosition - WorldPosition);
+	vec3 Specular = vec3(0.0);
+	float Shininess = 2.0 / max(Roughness * Roughness, 1e-4) - 2.0;
+#endif
+	for (int I = 0; I < DirectionalCount; ++I)
 	{
-		Radiance = Albedo * Emissive;
+		vec3 L = DirectionalToLight[I];
+		float NdotL = max(dot(N, L), 0.0);
+		Irradiance += DirectionalIlluminance[I] * NdotL;
+#if SPECULAR
+		vec3 H = normalize(L + V);
+		Specular += DirectionalIlluminance[I] * (NdotL * (Shininess + 8.0) / (8.0 * Pi)) * pow(max(dot(N, H), 0.0), Shininess);
+#endif
 	}
-	else
+#if POINT_LIGHTS
+	for (int I = 0; I < PointCount; ++I)
 	{
-		vec3 Irradiance = mix(AmbientGround, AmbientZenith, N.z * 0.5 + 0.5);
-		vec3 Specular = vec3(0.0);
-		float Shininess = 2.0 / max(Roughness * Roughness, 1e-4) - 2.0;
-		bool bSpecular = Roughness < 0.6;
-		for (int I = 0; I < DirectionalCount; ++I)
-		{
-			vec3 L = DirectionalToLight[I];
-			float NdotL = max(dot(N, L), 0.0);
-			Irradiance += DirectionalIlluminance[I] * NdotL;
-			if (bSpecular && NdotL > 0.0)
-			{
-				vec3 H = normalize(L + V);
-				Specular += DirectionalIlluminance[I] * NdotL * (Shininess + 8.0) / (8.0 * Pi) * pow(max(dot(N, H), 0.0), Shininess);
-			}
-		}
-		for (int I = 0; I < PointCount; ++I)
-		{
-			vec3 ToLight = PointLocation[I] - WorldPosition;
-			float D = length(ToLight);
-			float Metres = D * 0.01;
-			float Ratio = D / PointRadius[I];
-			float Window = clamp(1.0 - Ratio * Ratio * Ratio * Ratio, 0.0, 1.0);
-			float Falloff = Window * Window / (Metres * Metres + 1.0);
-			Irradiance += PointIntensity[I] * Falloff * max(dot(N, ToLight / max(D, 1e-3)), 0.0);
-		}
-		float F = 0.0;
-		if (bTranslucent && Roughness < 0.3)
-		{
-			// Water: a Fresnel share of the sky's reflection replaces what lies below.
-			float CosTheta = clamp(dot(N, V), 0.0, 1.0);
-			F = 0.02 + 0.98 * pow(1.0 - CosTheta, 5.0);
-			F *= 1.0 - Foam;
-		}
-		Radiance = Albedo / Pi * Irradiance * (1.0 - F) + Specular * (0.04 + F) * Glint;
-		if (F > 0.0)
-		{
-			vec3 R = reflect(-V, N);
-			R.z = max(R.z, 0.02);
-			vec3 Reflected = SkyRadiance(normalize(R), false);
-			float A = clamp(Alpha * (1.0 - F) + F, 0.0, 1.0);
-			Radiance = (Radiance * Alpha + Reflected * F) / max(A, 1e-3);
-			Alpha = A;
-		}
+		vec3 ToLight = PointLocation[I] - WorldPosition;
+		float D = length(ToLight);
+		float Metres = D * 0.01;
+		float Ratio = D / PointRadius[I];
+		float Window = clamp(1.0 - Ratio * Ratio * Ratio * Ratio, 0.0, 1.0);
+		float Falloff = Window * Window / (Metres * Metres + 1.0);
+		Irradiance += PointIntensity[I] * Falloff * max(dot(N, ToLight / max(D, 1e-3)), 0.0);
 	}
-	if (!bUnlit)
-	{
-		float Haze = 1.0 - exp(-Distance / HazeDistance);
-		vec3 Far = SkyRadiance(normalize(vec3(-V.xy, max(-V.z, 0.03))), false);
-		Radiance = mix(Radiance, Far, Haze);
-	}
+#endif
+	vec3 Radiance = Albedo / Pi * Irradiance;
+#if REFLECTIVE
+	// Water: a Fresnel share of the sky's reflection replaces what lies below.
+	float CosTheta = clamp(dot(N, V), 0.0, 1.0);
+	float Grazing = 1.0 - CosTheta;
+	float Grazing2 = Grazing * Grazing;
+	float F = (0.02 + 0.98 * Grazing2 * Grazing2 * Grazing) * (1.0 - Foam);
+	Radiance = Radiance * (1.0 - F) + Specular * (0.04 + F) * Glint;
+	float A = clamp(Alpha * (1.0 - F) + F, 0.0, 1.0);
+	Radiance = (Radiance * Alpha + ReflectedSky * F) / max(A, 1e-3);
+	Alpha = A;
+#elif SPECULAR
+	Radiance += Specular * 0.04 * Glint;
+#endif
+#endif
+	Radiance = mix(Radiance, HazeColor, HazeAmount);
 	OutColor = vec4(Radiance, bTranslucent ? clamp(Alpha, 0.0, 1.0) : 1.0);
 }
 )";

@@ -187,3 +187,56 @@ TEST_F(FRenderTest, RepeatedMeshesDrawAsInstancesWhereTheirTransformsPutThem)
 	}
 	EXPECT_EQ(Renderer->LastStats().DrawCalls, 2) << "the two plain copies in one draw, the mirrored one alone";
 }
+
+TEST_F(FRenderTest, EveryKindOfSurfaceDraws)
+{
+	// One quad per kind of material, side by side across the view, lit by the
+	// light, a sky and a point light, so that every program variant is built.
+	FTestMeshSource Source;
+	FRenderScene Scene = SmallScene(Source);
+	Scene.Hud = {};
+	Scene.Materials.clear();
+	Scene.Meshes.clear();
+	struct FKind
+	{
+		const char* What;
+		void (*Set)(FRenderMaterial&);
+	};
+	const FKind Kinds[] = {
+		{"plain", [](FRenderMaterial&) {}},
+		{"vertex colours", [](FRenderMaterial& M) { M.VertexColor = ERenderVertexColor::Multiply; }},
+		{"layers", [](FRenderMaterial& M) { M.VertexColor = ERenderVertexColor::LayerWeights; M.Layers[0] = {0.6f, 0.6f, 0.6f, 1.f}; }},
+		{"shiny", [](FRenderMaterial& M) { M.Roughness = 0.2f; }},
+		{"water", [](FRenderMaterial& M) { M.bTranslucent = true; M.Roughness = 0.05f; M.VertexColor = ERenderVertexColor::Multiply; }},
+		{"flowing water", [](FRenderMaterial& M) { M.bTranslucent = true; M.Roughness = 0.05f; M.VertexColor = ERenderVertexColor::FlowFoam; }},
+		{"unlit", [](FRenderMaterial& M) { M.bUnlit = true; M.bTranslucent = true; M.bTwoSided = true; }},
+	};
+	const int Count = static_cast<int>(std::size(Kinds));
+	for (int K = 0; K < Count; ++K)
+	{
+		const float Y = -400.f + 800.f * (K + 0.5f) / Count;
+		FRenderMeshData Quad = FacingCamera({{0.f, Y - 40.f, 60.f}, {0.f, Y + 40.f, 60.f}, {0.f, Y + 40.f, 140.f}, {0.f, Y - 40.f, 140.f}}, {0, 1, 2, 0, 2, 3});
+		// Red, a flow along x with some foam, fully opaque.
+		Quad.Colors.assign(4, 0xFF3380CCu);
+		Quad.UV0 = {{0.f, 0.f}, {0.1f, 0.f}, {0.1f, 0.1f}, {0.f, 0.1f}};
+		Source.Meshes[static_cast<std::uint64_t>(10 + K)] = Quad;
+		FRenderMaterial M;
+		M.BaseColor = {0.8f, 0.8f, 0.8f, 1.f};
+		Kinds[K].Set(M);
+		Scene.Materials.push_back(M);
+		Scene.Meshes.push_back({static_cast<std::uint64_t>(10 + K), 1, {}, K});
+	}
+	Scene.SkyLight.bPresent = true;
+	Scene.DirectionalLights[0].bAtmosphereSunLight = true;
+	Scene.PointLights.push_back({{-200.f, 0.f, 100.f}, {1.f, 1.f, 1.f, 1.f}, 2000.f, 1000.f});
+	const auto Image = Render(Scene, Width, Height);
+	FRenderScene Empty = Scene;
+	Empty.Meshes.clear();
+	const auto Background = Render(Empty, Width, Height);
+	for (int K = 0; K < Count; ++K)
+	{
+		const int X = static_cast<int>((0.5f + 0.5f * (-400.f + 800.f * (K + 0.5f) / Count) / 500.f) * Width);
+		const FPixel P = PixelAt(Image, Width, X, 90), B = PixelAt(Background, Width, X, 90);
+		EXPECT_GT(std::abs(P.R - B.R) + std::abs(P.G - B.G) + std::abs(P.B - B.B), 30) << Kinds[K].What;
+	}
+}

@@ -1,0 +1,183 @@
+// Frames of the demo valley at 1280 x 720 with the software renderer, from the
+// game's start view: drawing alone, and the whole game frame; and the upload of
+// a rebuilt water section of river size.
+//
+//   build/release/Benchmarks/Render/render-benchmarks
+//
+// With the game module built in, the valley runs the game's own mode, so the
+// river reach is up with its water; without it the level's own stream shows.
+#include "FrameView.h"
+#include "GameProgram.h"
+#include "OffscreenContext.h"
+#include "RenderGL.h"
+#include "SceneRenderer.h"
+
+#include "Engine/World.h"
+#include "FrameDriver.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameFramework/Actor.h"
+#include "LevelLoader.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "ProceduralMeshComponent.h"
+#include "UObject/Class.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+constexpr int Width = 1280;
+constexpr int Height = 720;
+
+/** The valley with the game started, an offscreen context, and a target to draw into. */
+struct FValley
+{
+	FValley()
+	{
+		std::string Error;
+		Context = FOffscreenContext::Create(Error);
+		if (!Context)
+		{
+			throw std::runtime_error(Error);
+		}
+		const FString Project = TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR);
+		FPaths::SetProjectDir(Project);
+		FString Problem;
+		if (!LoadAssetManifestFile(Project + TEXT("Content/AssetManifest.json"), Problem)
+			|| !LoadLevelFile(Driver.GetWorld(), Project + TEXT("Content/Maps/DemoValley.json"), Problem))
+		{
+			throw std::runtime_error(*Problem);
+		}
+		FModuleManager& Modules = FModuleManager::Get();
+		const FString GameName = Modules.GetPrimaryGameName();
+		if (!GameName.IsEmpty())
+		{
+			Modules.LoadModule(FName(GameName));
+		}
+		UClass* GameMode = UClass::FindClassByName(TEXT("QuillmoorTrialMode"));
+		bGame = GameMode != nullptr;
+		if (!bGame)
+		{
+			GameMode = AGameModeBase::StaticClass();
+			Options.ViewLocation = FVector(-637.5, -18825.0, 900.0);
+			Options.ViewRotation = FRotator(-8.0, 15.0, 0.0);
+		}
+		if (!Driver.StartGame(GameMode, &Problem))
+		{
+			throw std::runtime_error(*Problem);
+		}
+		Driver.SetCanvasSize(Width, Height);
+		Driver.Step(1.f / 30.f);
+		View = std::make_unique<FFrameView>(Options);
+		glGenFramebuffers(1, &Framebuffer);
+		glGenRenderbuffers(1, &Color);
+		glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
+		glBindRenderbuffer(GL_RENDERBUFFER, Color);
+		glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Color);
+	}
+
+	/** One frame drawn and finished, as a window would show it. */
+	void Draw(float Seconds)
+	{
+		View->Build(Driver);
+		View->Renderer.Render(View->Scene, Width, Height, Framebuffer, Seconds);
+		glFinish();
+	}
+
+	std::unique_ptr<FOffscreenContext> Context;
+	FFrameDriver Driver;
+	FProgramOptions Options;
+	std::unique_ptr<FFrameView> View;
+	GLuint Framebuffer = 0;
+	GLuint Color = 0;
+	bool bGame = false;
+};
+
+FValley& Valley()
+{
+	static FValley Instance;
+	return Instance;
+}
+
+void Report(benchmark::State& State)
+{
+	const FRenderStats& Stats = Valley().View->Renderer.LastStats();
+	State.counters["fps"] = benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
+	State.counters["triangles"] = static_cast<double>(Stats.Triangles);
+	State.counters["draws"] = Stats.DrawCalls;
+	State.counters["game"] = Valley().bGame ? 1 : 0;
+}
+}
+
+static void BM_ValleyDraw(benchmark::State& State)
+{
+	FValley& V = Valley();
+	V.Draw(-1.f);
+	for (auto _ : State)
+	{
+		V.Draw(1.f / 30.f);
+	}
+	Report(State);
+}
+BENCHMARK(BM_ValleyDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+static void BM_ValleyGameFrame(benchmark::State& State)
+{
+	FValley& V = Valley();
+	for (auto _ : State)
+	{
+		V.Driver.Step(1.f / 30.f);
+		V.Draw(1.f / 30.f);
+	}
+	Report(State);
+}
+BENCHMARK(BM_ValleyGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+/** A rebuilt water section of the river's size: 19 cells across 1008 rows, six vertices a cell. */
+static void BM_WaterSectionUpload(benchmark::State& State)
+{
+	FValley& V = Valley();
+	AActor* Owner = V.Driver.GetWorld()->SpawnActor<AActor>();
+	auto* Water = NewObject<UProceduralMeshComponent>(Owner);
+	Owner->SetRootComponent(Water);
+	Water->RegisterComponent();
+	TArray<FVector> Vertices, Normals;
+	TArray<FVector2D> UV0, UV2;
+	TArray<FLinearColor> Colors;
+	TArray<int32> Triangles;
+	for (int32 Row = 0; Row < 1008; ++Row)
+	{
+		for (int32 Column = 495; Column < 514; ++Column)
+		{
+			const double X = Column * 75.0 - 37800.0, Y = Row * 75.0 - 37800.0, Z = 500.0 + Row * 0.9;
+			const FVector Corners[6] = {{X, Y, Z}, {X + 75, Y + 75, Z}, {X + 75, Y, Z}, {X, Y, Z}, {X, Y + 75, Z}, {X + 75, Y + 75, Z}};
+			for (const FVector& P : Corners)
+			{
+				Triangles.Add(Vertices.Num());
+				Vertices.Add(P);
+				Normals.Add(FVector(0.0, 0.0, 1.0));
+				UV0.Add(FVector2D(P.X * 0.001, P.Y * 0.001));
+				UV2.Add(FVector2D(1.0, 0.0));
+				Colors.Add(FLinearColor(0.6f, 0.5f, 0.1f, 0.8f));
+			}
+		}
+	}
+	const TArray<FVector2D> None;
+	double Seconds = 0.0;
+	for (auto _ : State)
+	{
+		Water->CreateMeshSection_LinearColor(0, Vertices, Triangles, Normals, UV0, None, UV2, None, Colors, {}, false);
+		V.Draw(1.f / 30.f);
+		Seconds += V.View->Renderer.LastStats().UploadSeconds;
+		State.SetIterationTime(V.View->Renderer.LastStats().UploadSeconds);
+	}
+	State.counters["vertices"] = Vertices.Num();
+	State.counters["upload_ms"] = Seconds / static_cast<double>(State.iterations()) * 1000.0;
+	Owner->Destroy();
+}
+BENCHMARK(BM_WaterSectionUpload)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK_MAIN();
