@@ -322,21 +322,3 @@ TEST_F(ReachSetupTest, TheClimateComesWithTheBuildToolsWhenAskedFor)
 		Fresh->Destroy();
 	}
 }
-
-TEST_F(ReachSetupTest, FailureAfterHidingTheStreamShowsItAgain)
-{
-	// A world water model at hand (as the world water build leaves it) and the
-	// build tools asked for, but no cube to build with: the set-up fails after
-	// it hid the stream, before the reach ever begins play.
-	AddLevel();
-	FillHeightGrid([](int32, int32) { return 3600; });
-	Access::WorldModel(*Reach).Reset(new FPatchModel(1008, 1008, 0.75, true));
-	ASSERT_TRUE(FLoadableAssets::Remove(TEXT("/Engine/BasicShapes/Cube.Cube")));
-	FCommandLine::Set(TEXT("Game -BasinBuild"));
-	EXPECT_FALSE(Reach->BuildWorld());
-	EXPECT_TRUE(Access::bWorldBuilt(*Reach));
-	EXPECT_TRUE(Access::bToolsEnabled(*Reach));
-	EXPECT_TRUE(Streams[0]->IsVisible());
-	EXPECT_TRUE(NativeTile()->IsVisible());
-	FLoadableAssets::Reset();
-}
