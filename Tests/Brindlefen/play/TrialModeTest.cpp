@@ -5,7 +5,11 @@
 #include "FrameDriver.h"
 #include "GameProgram.h"
 #include "GameFramework/PlayerController.h"
+#include "Engine/StaticMeshActor.h"
+#include "LandscapeComponent.h"
 #include "LandscapeGridBuilder.h"
+#include "LandscapeHeightfieldCollisionComponent.h"
+#include "LandscapeProxy.h"
 #include "LevelLoader.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
@@ -15,6 +19,7 @@
 #include "QuillmoorPatch.h"
 #include "QuillmoorTrialMode.h"
 #include "QuillmoorWalker.h"
+#include "UObject/LoadableAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +209,33 @@ TEST_F(TrialModeTest, AFailedSetUpPlacesNobodyNowOrLater)
 	EXPECT_FALSE(TActorIterator<AQuillmoorPatch>(Driver.GetWorld()));
 	Mode()->RestartPlayer(Driver.GetPlayerController());
 	EXPECT_EQ(Pawn(), nullptr);
+	Driver.RunFor(0.2);
+	EXPECT_EQ(Pawn(), nullptr);
+}
+
+TEST_F(TrialModeTest, ASetUpThatFailsLateLeavesNoPawnAndTheLevelAsItWas)
+{
+	// The default game without the engine's cube: the reach fails at its build
+	// tools, after it had hidden the stream and the paddies had their own tiles.
+	FCommandLine::Set(TEXT("Game"));
+	LoadValley();
+	ASSERT_TRUE(FLoadableAssets::Remove(TEXT("/Engine/BasicShapes/Cube.Cube")));
+	Start();
+	EXPECT_EQ(Patch(), nullptr);
+	EXPECT_EQ(Pawn(), nullptr);
+	EXPECT_FALSE(TActorIterator<AQuillmoorPatch>(Driver.GetWorld()));
+	for (TActorIterator<ALandscapeProxy> It(Driver.GetWorld()); It; ++It)
+	{
+		for (ULandscapeComponent* Component : It->LandscapeComponents)
+		{
+			EXPECT_TRUE(Component->IsVisible()) << *Component->GetName();
+			EXPECT_EQ(Component->GetCollisionComponent()->GetCollisionEnabled(), ECollisionEnabled::QueryAndPhysics);
+		}
+	}
+	for (TActorIterator<AStaticMeshActor> It(Driver.GetWorld()); It; ++It)
+	{
+		EXPECT_TRUE(It->GetStaticMeshComponent()->IsVisible()) << *It->GetName();
+	}
 	Driver.RunFor(0.2);
 	EXPECT_EQ(Pawn(), nullptr);
 }
