@@ -254,7 +254,14 @@ void ANativeRiverReach::RefreshNativeWater()
 			Points.Add(NativeWaterSample(*NativeModel, H, I * SampleStepCells, J * SampleStepCells, J == 0 || J == SampleRows - 1));
 		}
 	}
+	// Room for a bed wet all over, where every triangle is kept whole.
 	FMeshSectionBuffers Buffers;
+	const int32 WholeTrianglePoints = (SampleColumns - 1) * (SampleRows - 1) * 2 * 3;
+	Buffers.Vertices.Reserve(WholeTrianglePoints);
+	Buffers.Normals.Reserve(WholeTrianglePoints);
+	Buffers.UV0.Reserve(WholeTrianglePoints);
+	Buffers.VertexColors.Reserve(WholeTrianglePoints);
+	Buffers.Triangles.Reserve(WholeTrianglePoints);
 	for (int32 Q = 0; Q + 1 < SampleRows; ++Q)
 	{
 		for (int32 N = 0; N + 1 < SampleColumns; ++N)
