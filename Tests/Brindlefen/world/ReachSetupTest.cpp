@@ -9,6 +9,7 @@
 #include "LandscapeGridBuilder.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "LandscapeProxy.h"
+#include "NativeBedWorldChecks.h"
 #include "Materials/Material.h"
 #include "Misc/CommandLine.h"
 #include "ProceduralMeshComponent.h"
@@ -101,39 +102,8 @@ TEST_F(ReachSetupTest, WithoutWorldWaterTheNativeBedStandsInForItsTile)
 	FCommandLine::Set(TEXT("Game -BasinBuild -BasinClimate -BasinDam"));
 	ASSERT_TRUE(Reach->BuildWorld());
 
-	EXPECT_TRUE(Access::bWorldBuilt(*Reach));
-	EXPECT_TRUE(Access::NativeModel(*Reach));
-	EXPECT_FALSE(Access::WorldModel(*Reach));
-	EXPECT_FALSE(Access::bToolsEnabled(*Reach));
-	EXPECT_FALSE(Access::BarrierMesh(*Reach));
+	ExpectNativeBedWorld(*Reach, Streams[0]);
 	EXPECT_EQ(Access::LandscapeTiles(*Reach).Num(), 64);
-	EXPECT_TRUE(Access::WeightGrid(*Reach).IsEmpty());
-	EXPECT_EQ(Access::EditTileMaterial(*Reach), nullptr);
-
-	// The native bed's ground, colliding, and its water; the ribbon beside it.
-	const FProcMeshSectionData* Ground = Access::Ground(*Reach)->GetSectionData(0);
-	ASSERT_NE(Ground, nullptr);
-	EXPECT_EQ(Ground->Vertices.Num(), 127 * 127);
-	EXPECT_TRUE(Ground->bCreateCollision);
-	const FProcMeshSectionData* NativeWater = Access::Water(*Reach)->GetSectionData(0);
-	ASSERT_NE(NativeWater, nullptr);
-	EXPECT_FALSE(NativeWater->Triangles.IsEmpty());
-	EXPECT_FALSE(NativeWater->bCreateCollision);
-	const FProcMeshSectionData* Ribbon = Access::Water(*Reach)->GetSectionData(1);
-	ASSERT_NE(Ribbon, nullptr);
-	EXPECT_GT(Ribbon->Vertices.Num(), 21 * 1009);
-	EXPECT_FALSE(Ribbon->bCreateCollision);
-
-	// The stream and the native tile hidden, the tile's collision off and saved.
-	EXPECT_FALSE(Streams[0]->IsVisible());
-	EXPECT_EQ(Access::NativeStream(*Reach), Streams[0]);
-	ULandscapeComponent* Tile = NativeTile();
-	ASSERT_NE(Tile, nullptr);
-	EXPECT_EQ(Access::NativeSurface(*Reach), Tile);
-	EXPECT_FALSE(Tile->IsVisible());
-	EXPECT_EQ(Access::NativeCollision(*Reach), Tile->GetCollisionComponent());
-	EXPECT_EQ(Tile->GetCollisionComponent()->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
-	EXPECT_EQ(Access::SavedNativeCollision(*Reach), ECollisionEnabled::QueryAndPhysics);
 
 	// The start: 105 cm above window vertex (123, 40).
 	EXPECT_EQ(Reach->GetViewStart(), FVector(-225.0, -15900.0, FlatGroundCm + 105.0));

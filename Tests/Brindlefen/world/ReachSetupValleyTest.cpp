@@ -4,16 +4,16 @@
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
 #include "EngineUtils.h"
+#include "FaultyValleyFixture.h"
 #include "LandscapeComponent.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "LandscapeProxy.h"
 #include "LevelLoader.h"
 #include "Materials/MaterialInterface.h"
+#include "NativeBedWorldChecks.h"
 #include "ProceduralMeshComponent.h"
 #include "RiverCentreline.h"
 #include "UObject/LoadableAssets.h"
-#include "ValleyGenRun.h"
-#include "ValleyReachFixture.h"
 
 #include <memory>
 
@@ -43,15 +43,10 @@ namespace
 		return Row * 2.018333333333326 + 187.9833333333354;
 	}
 
-	class ReachSetupValleyTest : public ValleyReachTest
+	class ReachSetupValleyTest : public FaultyValleyTest
 	{
 	protected:
-		void LoadFaultyValley(const std::string& Fault)
-		{
-			Run = std::make_unique<FValleyGenRun>(Fault, std::vector<std::string>{"--fault", Fault});
-			ASSERT_EQ(Run->ExitCode, 0);
-			LoadValley(FString((Run->Dir.string() + "/").c_str()), TEXT("Game"));
-		}
+		void LoadFaultyValley(const std::string& Fault) { FaultyValleyTest::LoadFaultyValley(Fault, TEXT("Game")); }
 
 		/** Each landscape component's visibility and collision, and each stream's visibility. */
 		TArray<FString> LevelState()
@@ -83,8 +78,6 @@ namespace
 			}
 			return nullptr;
 		}
-
-		std::unique_ptr<FValleyGenRun> Run;
 	};
 }
 
@@ -94,13 +87,8 @@ TEST_F(ReachSetupValleyTest, WithoutWorldWaterTheValleyPlaysOnTheNativeBed)
 	LoadBuiltValley(TEXT("Game -NativeRiverReach -BasinBuild -BasinClimate -BasinDam"));
 	ASSERT_TRUE(Reach->BuildWorld());
 
-	// Models, tools and what they bring.
-	EXPECT_TRUE(Access::bWorldBuilt(*Reach));
-	EXPECT_FALSE(Access::WorldModel(*Reach));
-	EXPECT_FALSE(Access::bToolsEnabled(*Reach));
-	EXPECT_FALSE(Access::bClimateOn(*Reach));
-	EXPECT_EQ(Access::DemoGate(*Reach), nullptr);
-	EXPECT_TRUE(Access::WeightGrid(*Reach).IsEmpty());
+	ExpectNativeBedWorld(*Reach, FocalStream());
+	EXPECT_EQ(Access::NativeSurface(*Reach)->GetName(), TEXT("LandscapeComponent_3_2"));
 	EXPECT_TRUE(Access::HeightGrid(*Reach).IsEmpty());
 	ASSERT_TRUE(Access::NativeModel(*Reach));
 
@@ -140,46 +128,17 @@ TEST_F(ReachSetupValleyTest, WithoutWorldWaterTheValleyPlaysOnTheNativeBed)
 	EXPECT_NEAR(DeepestFirst, 0.23, 0.01);
 	EXPECT_NEAR(DeepestLast, 0.23, 0.01);
 
-	// The native bed's ground in place of tile (3, 2), and its water.
-	const FProcMeshSectionData* Ground = Access::Ground(*Reach)->GetSectionData(0);
-	ASSERT_NE(Ground, nullptr);
-	EXPECT_EQ(Ground->Vertices.Num(), 127 * 127);
-	EXPECT_TRUE(Ground->bCreateCollision);
-	const FProcMeshSectionData* NativeWater = Access::Water(*Reach)->GetSectionData(0);
-	ASSERT_NE(NativeWater, nullptr);
-	EXPECT_FALSE(NativeWater->Triangles.IsEmpty());
-
 	// The ribbon lies on the profile: traced + 24 cm where the passes leave it,
 	// the straight ramp's line beside the native bed.
 	const FProcMeshSectionData* Ribbon = Access::Water(*Reach)->GetSectionData(1);
 	ASSERT_NE(Ribbon, nullptr);
 	ASSERT_GT(Ribbon->Vertices.Num(), 21 * 1009);
-	EXPECT_FALSE(Ribbon->bCreateCollision);
 	for (const int32 Row : {100, 600, 1000})
 	{
 		const int32 Centre = 504 + RiverCentreline[Row];
 		EXPECT_EQ(Ribbon->Vertices[Row * 21 + 10].Z, LevelVertexZ(World, Centre, Row) + 24.0) << Row;
 	}
 	EXPECT_EQ(Ribbon->Vertices[290 * 21].Z, RampHeight(290));
-	EXPECT_FALSE(Ribbon->Triangles.IsEmpty());
-
-	// Hidden and switched off: the stream, the native tile and its collision.
-	UStaticMeshComponent* Stream = FocalStream();
-	ASSERT_NE(Stream, nullptr);
-	EXPECT_EQ(Access::NativeStream(*Reach), Stream);
-	EXPECT_FALSE(Stream->IsVisible());
-	ULandscapeComponent* Tile = Access::NativeSurface(*Reach);
-	ASSERT_NE(Tile, nullptr);
-	EXPECT_EQ(Tile->GetName(), TEXT("LandscapeComponent_3_2"));
-	EXPECT_FALSE(Tile->IsVisible());
-	EXPECT_EQ(Tile->GetCollisionComponent()->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
-	EXPECT_EQ(Access::SavedNativeCollision(*Reach), ECollisionEnabled::QueryAndPhysics);
-	int32 VisibleTiles = 0;
-	for (const TPair<FIntPoint, TWeakObjectPtr<ULandscapeComponent>>& Entry : Access::LandscapeTiles(*Reach))
-	{
-		VisibleTiles += Entry.Value->IsVisible() ? 1 : 0;
-	}
-	EXPECT_EQ(VisibleTiles, 63);
 
 	// The valley's own materials.
 	EXPECT_EQ(Access::Ground(*Reach)->GetMaterial(0)->GetName(), TEXT("VertexColorMaterial"));

@@ -1,11 +1,10 @@
 #include "Engine/StaticMeshActor.h"
 #include "EngineUtils.h"
+#include "FaultyValleyFixture.h"
 #include "LandscapeComponent.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "LandscapeProxy.h"
 #include "RicePaddyShapes.h"
-#include "ValleyGenRun.h"
-#include "ValleyReachFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,18 +29,11 @@ namespace
 		return Count;
 	}
 
-	/** The valley made again with one of the generator's faults. */
-	class WorldWaterFaultTest : public ValleyReachTest
+	/** The valley made again with one of the generator's faults, with the world water. */
+	class WorldWaterFaultTest : public FaultyValleyTest
 	{
 	protected:
-		void LoadFaultyValley(const std::string& Fault)
-		{
-			Run = std::make_unique<FValleyGenRun>(Fault, std::vector<std::string>{"--fault", Fault});
-			ASSERT_EQ(Run->ExitCode, 0);
-			LoadValley(FString((Run->Dir.string() + "/").c_str()), TEXT("-WorldWater"));
-		}
-
-		std::unique_ptr<FValleyGenRun> Run;
+		void LoadFaultyValley(const std::string& Fault) { FaultyValleyTest::LoadFaultyValley(Fault, TEXT("-WorldWater")); }
 	};
 }
 
