@@ -179,6 +179,8 @@ private:
 	void EmitPlainFringeCell(FWaterEmitContext& Context, const FShoreFringeCell& Fringe) const;
 	void EmitStitchedFringeCell(
 		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, const FShoreFringeCell& Fringe) const;
+	/** Marks the vertices whose water depends on the cell they are seen from: closed faces and the dam line meet them. */
+	void MarkSplitVertices(FWaterVertexMemo& Memo) const;
 	static FWaterVertex& WaterSurfaceVertex(const FWaterVertexContext& Context, FWaterVertex& Out, int32 VertexX,
 		int32 VertexY, int32 SourceX, int32 SourceY);
 	void EmitWaterTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,

@@ -1,4 +1,5 @@
 #include "CollisionQueryParams.h"
+#include "DemoDamGrid.h"
 #include "Engine/World.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
@@ -72,7 +73,13 @@ void ANativeRiverReach::RebuildWaterSurface()
 	// The spill sheets go into section 1 here, and the cuts along free pieces are
 	// gathered, before the first water triangle is emitted.
 
-	const FWaterVertexContext VertexContext{*this, Tables.FlowField};
+	// From here on the flow field stays as it is, so each vertex needs making only once.
+	FWaterVertexContext VertexContext{*this, Tables.FlowField};
+	if (Tables.bUseShortcuts)
+	{
+		MarkSplitVertices(Tables.VertexMemo);
+		VertexContext.Memo = &Tables.VertexMemo;
+	}
 	EmitWetCells(Tables.Emit, VertexContext, Tables.FringeCells);
 	if (Switches.bShoreFringe)
 	{
@@ -86,6 +93,47 @@ void ANativeRiverReach::RebuildWaterSurface()
 		ApplyGlintOcclusion(Tables.Emit.SurfaceBuffers, Tables.GlintCache, GlintQueryParams);
 	}
 	UploadMeshSection(Tables.Emit.SurfaceBuffers, Water, 0, false);
+}
+
+void ANativeRiverReach::MarkSplitVertices(FWaterVertexMemo& Memo) const
+{
+	if (DemoGate)
+	{
+		for (int32 X = DemoDamFirstColumn; X <= DemoDamLastColumn + 1; ++X)
+		{
+			Memo.MarkSplit(X, DemoDamRow);
+		}
+	}
+	if (BarrierPieces.IsEmpty())
+	{
+		return;
+	}
+	// A face can lead to a piece only through these keys; both of its ends are split when it is closed.
+	const auto MarkIfClosed = [this, &Memo](const FBarrierKey& Face)
+	{
+		if (Face.Dir > 1)
+		{
+			return;
+		}
+		const FBarrierPiece* Piece = FindPieceOfFace(Face);
+		if (Piece && !Piece->bOpen)
+		{
+			Memo.MarkSplit(Face.X, Face.Y);
+			Memo.MarkSplit(Face.X + (Face.Dir == 0 ? 1 : 0), Face.Y + (Face.Dir == 1 ? 1 : 0));
+		}
+	};
+	for (const TPair<FBarrierKey, FBarrierPiece>& Entry : BarrierPieces)
+	{
+		MarkIfClosed(Entry.Key);
+	}
+	for (const TPair<FBarrierKey, FBarrierKey>& Entry : FaceOwners)
+	{
+		MarkIfClosed(Entry.Key);
+	}
+	for (const TPair<FBarrierKey, FBarrierKey>& Entry : StackLinks)
+	{
+		MarkIfClosed(Entry.Key);
+	}
 }
 
 void ANativeRiverReach::BuildFlowField(FWaterFlowField& FlowField, FSpillAccumulatorMap& /*SpillAccumulators*/) const

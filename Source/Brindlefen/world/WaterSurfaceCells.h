@@ -4,6 +4,9 @@
 #include "PatchModel.h"
 #include "ReachGrid.h"
 
+#include <cmath>
+#include <limits>
+
 // How the water surface reads the world water model's cells.
 
 /** A cell is water for the surface at this depth or more, m. */
@@ -21,8 +24,40 @@ inline double SurfaceCellDepth(const FPatchModel& Model, int32 Cell)
 	return Model.Cells[static_cast<std::size_t>(Cell)].Volume / Model.CellArea;
 }
 
+/**
+ * The smallest volume whose depth, volume / Area, comes out at Depth or more.
+ * The division never falls as the volume grows, so a volume at least this large
+ * is exactly a depth at least Depth.
+ */
+inline double SmallestVolumeAtDepth(double Area, double Depth)
+{
+	double Volume = Depth * Area;
+	while (Volume / Area < Depth)
+	{
+		Volume = std::nextafter(Volume, std::numeric_limits<double>::infinity());
+	}
+	while (std::nextafter(Volume, 0.0) / Area >= Depth)
+	{
+		Volume = std::nextafter(Volume, 0.0);
+	}
+	return Volume;
+}
+
+/** The world water's cells are 0.75 m square. */
+inline constexpr double ReachCellAreaM2 = 0.5625;
+/** The volume at which a reach cell is water for the surface, so most wet tests need no division. */
+inline const double ReachSurfaceWetVolume = SmallestVolumeAtDepth(ReachCellAreaM2, SurfaceWetDepthM);
+
+/** A cell of the model holding this volume is water for the surface: its depth is 0.003 m or more. */
+inline bool IsSurfaceWetVolume(const FPatchModel& Model, double Volume)
+{
+	return Model.CellArea == ReachCellAreaM2 ? Volume >= ReachSurfaceWetVolume
+											 : Volume / Model.CellArea >= SurfaceWetDepthM;
+}
+
 /** Cell (Column, Row) lies in the grid and holds water for the surface. */
 inline bool IsSurfaceWetCell(const FPatchModel& Model, int32 Column, int32 Row)
 {
-	return IsReachCell(Column, Row) && SurfaceCellDepth(Model, Column + Row * ReachGridCells) >= SurfaceWetDepthM;
+	return IsReachCell(Column, Row)
+		&& IsSurfaceWetVolume(Model, Model.Cells[static_cast<std::size_t>(Column + Row * ReachGridCells)].Volume);
 }

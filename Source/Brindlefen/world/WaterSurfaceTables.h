@@ -5,6 +5,7 @@
 #include "SpillSheetState.h"
 #include "WaterEmitContext.h"
 #include "WaterFlowField.h"
+#include "WaterVertexMemo.h"
 
 /**
  * The tables of one water surface rebuild. Each rebuild starts them empty; the
@@ -18,9 +19,11 @@ struct FWaterSurfaceTables
 	/** Dry cells beside wet ones, in order of first insertion. */
 	TSet<int32> FringeCells;
 	FGlintCache GlintCache;
+	FWaterVertexMemo VertexMemo;
 	/**
-	 * Off: the rebuild skips its shortcuts (the glint pass's memory of the last
-	 * bucket), so tests can check that both ways give the same meshes.
+	 * Off: the rebuild skips its shortcuts (each vertex made once, the glint
+	 * pass's memory of recent buckets), so tests can check that both ways give
+	 * the same meshes.
 	 */
 	bool bUseShortcuts = true;
 
@@ -42,5 +45,6 @@ struct FWaterSurfaceTables
 		Buffers.Triangles.Reset();
 		FringeCells.Reset();
 		GlintCache.Reset();
+		VertexMemo.Reset();
 	}
 };

@@ -29,6 +29,14 @@ namespace
 FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& Context, FWaterVertex& Out,
 	int32 VertexX, int32 VertexY, int32 SourceX, int32 SourceY)
 {
+	if (Context.Memo)
+	{
+		if (const FWaterVertex* Made = Context.Memo->Find(VertexX, VertexY))
+		{
+			Out = *Made;
+			return Out;
+		}
+	}
 	const ANativeRiverReach& Reach = Context.Reach;
 	const FPatchModel& Model = *Reach.WorldModel;
 	const bool bFlowLook = GetWaterSurfaceSwitches().bFlowLook;
@@ -80,11 +88,11 @@ FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& C
 				continue;
 			}
 			const int32 Cell = K + M * ReachGridCells;
-			const double Depth = SurfaceCellDepth(Model, Cell);
-			if (Depth < SurfaceWetDepthM)
+			if (!IsSurfaceWetVolume(Model, Model.Cells[Cell].Volume))
 			{
 				continue;
 			}
+			const double Depth = SurfaceCellDepth(Model, Cell);
 			++Counted;
 			SumZ += (FMath::Max(Depth, MinCountedDepthM) + Model.Cells[Cell].Bed) * 100.0;
 			if (!bFlowLook)
@@ -110,5 +118,9 @@ FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& C
 	Out.FlowX = Counted >= 1 ? SumFlowX / Counted : 0.0;
 	Out.FlowY = Counted >= 1 ? SumFlowY / Counted : 0.0;
 	Out.Foam = Counted >= 1 ? SumFoam / Counted : 0.0;
+	if (Context.Memo)
+	{
+		Context.Memo->Store(VertexX, VertexY, Out);
+	}
 	return Out;
 }

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "WaterFlowField.h"
+#include "WaterVertexMemo.h"
 
 class ANativeRiverReach;
 
@@ -10,4 +11,6 @@ struct FWaterVertexContext
 {
 	const ANativeRiverReach& Reach;
 	const FWaterFlowField& FlowField;
+	/** Where the rebuild keeps the vertices it made, once the flow field no longer changes; null: none. */
+	FWaterVertexMemo* Memo = nullptr;
 };
