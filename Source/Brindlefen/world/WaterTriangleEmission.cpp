@@ -25,6 +25,94 @@ namespace
 	constexpr double CellsPerCm = 0.013333333333333334;
 	constexpr double CellFloorBias = 1e-9;
 
+	/** Where WetFractionAt starts along one axis: the cell below the point and the share toward the next. */
+	struct FWetFractionAxis
+	{
+		int32 Cell = 0;
+		double Share = 0.0;
+	};
+
+	FWetFractionAxis WetFractionAxis(double WorldCm)
+	{
+		const double Cells = (WorldCm - ReachGridOriginCm) * CellsPerCm - 0.5;
+		const int32 Cell = FMath::FloorToInt32(Cells + CellFloorBias);
+		return {Cell, FMath::Clamp(Cells - Cell, 0.0, 1.0)};
+	}
+
+	double BilinearWetFraction(double W00, double W10, double W01, double W11, double Fu, double Fv)
+	{
+		const double Bottom = W00 + (W10 - W00) * Fu;
+		const double Top = W01 + (W11 - W01) * Fu;
+		return Bottom + (Top - Bottom) * Fv;
+	}
+
+	/**
+	 * The fine shore asks for wet fractions only at the corners, edge midpoints
+	 * and centre of cells: the points every 37.5 cm. Their axis values are worked
+	 * out once, from the same positions, so they come out exactly as WetFractionAt
+	 * gives them.
+	 */
+	constexpr double HalfCellCm = 37.5;
+	constexpr int32 HalfCellPoints = 2 * ReachGridCells + 1;
+
+	const FWetFractionAxis* HalfCellAxis()
+	{
+		static const TArray<FWetFractionAxis> Axis = []
+		{
+			TArray<FWetFractionAxis> Points;
+			for (int32 Point = 0; Point < HalfCellPoints; ++Point)
+			{
+				Points.Add(WetFractionAxis(Point * HalfCellCm + ReachGridOriginCm));
+			}
+			return Points;
+		}();
+		return Axis.GetData();
+	}
+
+	/** The half-cell point of a position on the cell's corners, edge midpoints or centre; -1 for any other. */
+	int32 HalfCellPointOf(double WorldCm, int32 Cell)
+	{
+		const double Offset = WorldCm - ReachVertexWorldCm(Cell);
+		return Offset == 0.0 ? 2 * Cell : Offset == HalfCellCm ? 2 * Cell + 1 : Offset == 2.0 * HalfCellCm ? 2 * Cell + 2 : -1;
+	}
+
+	/**
+	 * The wet fractions of the fine shore's six points of cell (Col, Row) from
+	 * the wet flags of the nine cells around it, read once; false when a point
+	 * is not one of the cell's half-cell points.
+	 */
+	bool CellWetFractions(const FPatchModel& Model, const FWaterVertex (&Points)[6], int32 Col, int32 Row, double (&Out)[6])
+	{
+		double Wet[3][3];
+		for (int32 R = 0; R < 3; ++R)
+		{
+			for (int32 C = 0; C < 3; ++C)
+			{
+				Wet[R][C] = IsSurfaceWetCell(Model, Col - 1 + C, Row - 1 + R) ? 1.0 : 0.0;
+			}
+		}
+		const FWetFractionAxis* const Axis = HalfCellAxis();
+		for (int32 K = 0; K < 6; ++K)
+		{
+			const int32 PointX = HalfCellPointOf(Points[K].X, Col);
+			const int32 PointY = HalfCellPointOf(Points[K].Y, Row);
+			if (PointX < 0 || PointY < 0)
+			{
+				return false;
+			}
+			const FWetFractionAxis& U = Axis[PointX];
+			const FWetFractionAxis& V = Axis[PointY];
+			const int32 C = U.Cell - (Col - 1);
+			const int32 R = V.Cell - (Row - 1);
+			if (C < 0 || C > 1 || R < 0 || R > 1)
+			{
+				return false;
+			}
+			Out[K] = BilinearWetFraction(Wet[R][C], Wet[R][C + 1], Wet[R + 1][C], Wet[R + 1][C + 1], U.Share, V.Share);
+		}
+		return true;
+	}
+
 	/** The cells around the demo dam, one beyond it on every side, where the fine shore would split its water. */
 	bool IsBesideDemoDam(int32 Col, int32 Row)
 	{
@@ -78,6 +166,14 @@ namespace
 		return (Up + (Normal - Up) * LookNormalTilt).GetSafeNormal();
 	}
 
+	/** Count new entries at the end of Array, to be written through the pointer before anything else grows it. */
+	template <typename ElementType>
+	ElementType* AppendUninitialized(TArray<ElementType>& Array, int32 Count)
+	{
+		const int32 First = Array.AddUninitialized(Count);
+		return Array.GetData() + First;
+	}
+
 	FLinearColor WaterVertexColor(const FWaterVertex& V, bool bFlowLook)
 	{
 		const float Alpha = static_cast<float>(FMath::Clamp(V.DepthAboveGround * AlphaPerDepthCm, 0.0, 1.0));
@@ -88,57 +184,85 @@ namespace
 		}
 		return FLinearColor(PlainWaterRed, PlainWaterGreen, PlainWaterBlue, Alpha);
 	}
+
+	/**
+	 * The emission of one polygon of Count vertices, At(0) to At(Count - 1): its
+	 * outline where the cell has piece cuts, then its vertices and triangle fan.
+	 */
+	template <typename VertexAt>
+	void AppendWaterPolygon(
+		FWaterEmitContext& Context, int32 Count, const VertexAt& At, const FVector& Normal, int32 Col, int32 Row)
+	{
+		if (Count < 3)
+		{
+			return;
+		}
+		const int32 Cell = Row * ReachGridCells + Col;
+		if (!Context.PieceCuts.IsEmpty() && Context.PieceCuts.Contains(Cell))
+		{
+			FWaterOutline& Outline = Context.EmittedOutlines.FindOrAdd(Cell).AddDefaulted_GetRef();
+			for (int32 Index = 0; Index < Count; ++Index)
+			{
+				Outline.Add(FVector2D(At(Index).X, At(Index).Y));
+			}
+		}
+
+		FMeshSectionBuffers& Buffers = Context.SurfaceBuffers;
+		const int32 Base = Buffers.Vertices.Num();
+		const bool bFlowLook = GetWaterSurfaceSwitches().bFlowLook;
+		// One append per array and polygon: each vertex is then written in place.
+		FVector* const Positions = AppendUninitialized(Buffers.Vertices, Count);
+		FVector* const Normals = AppendUninitialized(Buffers.Normals, Count);
+		FVector2D* const UV0 = AppendUninitialized(Buffers.UV0, Count);
+		FLinearColor* const Colors = AppendUninitialized(Buffers.VertexColors, Count);
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			const FWaterVertex& V = At(Index);
+			Positions[Index] = FVector(V.X, V.Y, V.Z);
+			Normals[Index] = Normal;
+			UV0[Index] = FVector2D(V.X * UVPerCm, V.Y * UVPerCm);
+			Colors[Index] = WaterVertexColor(V, bFlowLook);
+		}
+		int32* const Triangles = AppendUninitialized(Buffers.Triangles, 3 * (Count - 2));
+		for (int32 K = 1; K + 1 < Count; ++K)
+		{
+			Triangles[3 * K - 3] = Base;
+			Triangles[3 * K - 2] = Base + K;
+			Triangles[3 * K - 1] = Base + K + 1;
+		}
+	}
 }
 
 void ANativeRiverReach::EmitWaterTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
 	const FWaterVertex& V2, int32 Col, int32 Row) const
 {
+	// Cells under a spill crest or beside a free piece lose those parts here, once
+	// the spill sheets and the free-piece cuts fill their tables.
+	const bool bAllAboveGround = V0.DepthAboveGround > 0.0 && V1.DepthAboveGround > 0.0 && V2.DepthAboveGround > 0.0;
+	if (bAllAboveGround)
+	{
+		// The clip would keep the corners as they are.
+		const FWaterVertex* const Corners[3] = {&V0, &V1, &V2};
+		AppendWaterPolygon(
+			Context, 3, [&Corners](int32 Index) -> const FWaterVertex& { return *Corners[Index]; },
+			WaterTriangleNormal(V0, V1, V2), Col, Row);
+		return;
+	}
 	FWaterTrianglePart Clipped;
 	ClipToGround({&V0, &V1, &V2}, Clipped);
 	if (Clipped.Num() < 3)
 	{
 		return;
 	}
-	const FVector Normal = WaterTriangleNormal(V0, V1, V2);
-	// Cells under a spill crest or beside a free piece lose those parts here, once
-	// the spill sheets and the free-piece cuts fill their tables.
-	EmitWaterPolygon(Context, Clipped, Normal, Col, Row);
+	EmitWaterPolygon(Context, Clipped, WaterTriangleNormal(V0, V1, V2), Col, Row);
 }
 
 void ANativeRiverReach::EmitWaterPolygon(FWaterEmitContext& Context, TConstArrayView<FWaterVertex> Polygon,
 	const FVector& Normal, int32 Col, int32 Row) const
 {
-	const int32 Count = Polygon.Num();
-	if (Count < 3)
-	{
-		return;
-	}
-	const int32 Cell = Row * ReachGridCells + Col;
-	if (!Context.PieceCuts.IsEmpty() && Context.PieceCuts.Contains(Cell))
-	{
-		FWaterOutline& Outline = Context.EmittedOutlines.FindOrAdd(Cell).AddDefaulted_GetRef();
-		for (const FWaterVertex& V : Polygon)
-		{
-			Outline.Add(FVector2D(V.X, V.Y));
-		}
-	}
-
-	FMeshSectionBuffers& Buffers = Context.SurfaceBuffers;
-	const int32 Base = Buffers.Vertices.Num();
-	const bool bFlowLook = GetWaterSurfaceSwitches().bFlowLook;
-	for (const FWaterVertex& V : Polygon)
-	{
-		Buffers.Vertices.Add(FVector(V.X, V.Y, V.Z));
-		Buffers.Normals.Add(Normal);
-		Buffers.UV0.Add(FVector2D(V.X * UVPerCm, V.Y * UVPerCm));
-		Buffers.VertexColors.Add(WaterVertexColor(V, bFlowLook));
-	}
-	for (int32 K = 1; K + 1 < Count; ++K)
-	{
-		Buffers.Triangles.Add(Base);
-		Buffers.Triangles.Add(Base + K);
-		Buffers.Triangles.Add(Base + K + 1);
-	}
+	AppendWaterPolygon(
+		Context, Polygon.Num(), [&Polygon](int32 Index) -> const FWaterVertex& { return Polygon[Index]; }, Normal, Col,
+		Row);
 }
 
 void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FWaterVertex& V0,
@@ -159,10 +283,16 @@ void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FW
 	const FWaterVertex Points[6] = {V0, V1, V2, LerpWaterVertex(V0, V1, 0.5), LerpWaterVertex(V1, V2, 0.5),
 		LerpWaterVertex(V2, V0, 0.5)};
 	double Wet[6];
+	if (!WaterSurfaceTables.bUseShortcuts || !CellWetFractions(*WorldModel, Points, Col, Row, Wet))
+	{
+		for (int32 K = 0; K < 6; ++K)
+		{
+			Wet[K] = WetFractionAt(Points[K].X, Points[K].Y);
+		}
+	}
 	bool bAllWet = true;
 	for (int32 K = 0; K < 6; ++K)
 	{
-		Wet[K] = WetFractionAt(Points[K].X, Points[K].Y);
 		bAllWet = bAllWet && Wet[K] >= FineShoreWetFraction;
 	}
 	if (bAllWet)
@@ -199,14 +329,9 @@ void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FW
 double ANativeRiverReach::WetFractionAt(double X, double Y) const
 {
 	const FPatchModel& Model = *WorldModel;
-	const double U = (X - ReachGridOriginCm) * CellsPerCm - 0.5;
-	const double V = (Y - ReachGridOriginCm) * CellsPerCm - 0.5;
-	const int32 C0 = FMath::FloorToInt32(U + CellFloorBias);
-	const int32 R0 = FMath::FloorToInt32(V + CellFloorBias);
-	const double Fu = FMath::Clamp(U - C0, 0.0, 1.0);
-	const double Fv = FMath::Clamp(V - R0, 0.0, 1.0);
+	const FWetFractionAxis U = WetFractionAxis(X);
+	const FWetFractionAxis V = WetFractionAxis(Y);
 	const auto Wet = [&Model](int32 C, int32 R) { return IsSurfaceWetCell(Model, C, R) ? 1.0 : 0.0; };
-	const double Bottom = Wet(C0, R0) + (Wet(C0 + 1, R0) - Wet(C0, R0)) * Fu;
-	const double Top = Wet(C0, R0 + 1) + (Wet(C0 + 1, R0 + 1) - Wet(C0, R0 + 1)) * Fu;
-	return Bottom + (Top - Bottom) * Fv;
+	return BilinearWetFraction(Wet(U.Cell, V.Cell), Wet(U.Cell + 1, V.Cell), Wet(U.Cell, V.Cell + 1),
+		Wet(U.Cell + 1, V.Cell + 1), U.Share, V.Share);
 }
