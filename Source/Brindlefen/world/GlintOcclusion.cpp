@@ -16,23 +16,81 @@ namespace
 	/** A glint direction with no component above this (1e-4 in single precision) means no light is up. */
 	constexpr double GlintNoLight = static_cast<double>(1e-4f);
 
+	struct FRecentGlintBucket
+	{
+		FGlintBucketKey Key;
+		float Value = 0.0f;
+		bool bSet = false;
+	};
+	constexpr int32 RecentGlintBuckets = 64;
+
+	int32 RecentGlintSlot(const FGlintBucketKey& Key)
+	{
+		return static_cast<int32>((static_cast<uint32>(Key.X) * 73856093u ^ static_cast<uint32>(Key.Y) * 19349663u
+									  ^ static_cast<uint32>(Key.Z) * 83492791u)
+			& (RecentGlintBuckets - 1));
+	}
+
 	FGlintBucketKey GlintBucketOf(const FVector& P)
 	{
 		return {FMath::FloorToInt32(P.X / GlintBucketSizeXY), FMath::FloorToInt32(P.Y / GlintBucketSizeXY),
 			FMath::FloorToInt32(P.Z / GlintBucketSizeZ)};
 	}
+
+	/**
+	 * Positions that surely lie in one bucket, found without dividing. The
+	 * quotient never falls as the value grows, so from K * Size up the index is
+	 * at least K; and a value short of (K + 1) * Size by far more than the
+	 * quotient's rounding still gives less than K + 1. Positions near a bucket's
+	 * upper faces fall outside and are divided as usual.
+	 */
+	struct FSureGlintBucket
+	{
+		double Low[3] = {0.0, 0.0, 0.0};
+		double High[3] = {0.0, 0.0, 0.0};
+
+		bool Contains(const FVector& P) const
+		{
+			return P.X >= Low[0] && P.X < High[0] && P.Y >= Low[1] && P.Y < High[1] && P.Z >= Low[2] && P.Z < High[2];
+		}
+
+		void Set(const FGlintBucketKey& Key)
+		{
+			const int32 Indices[3] = {Key.X, Key.Y, Key.Z};
+			const double Sizes[3] = {GlintBucketSizeXY, GlintBucketSizeXY, GlintBucketSizeZ};
+			for (int32 Axis = 0; Axis < 3; ++Axis)
+			{
+				const int32 K = Indices[Axis];
+				if (FMath::Abs(K) > SureIndexLimit)
+				{
+					// Far out the index saturates; such positions are always divided.
+					Low[Axis] = 1.0;
+					High[Axis] = 0.0;
+					continue;
+				}
+				const double Next = (static_cast<double>(K) + 1.0) * Sizes[Axis];
+				Low[Axis] = K * Sizes[Axis];
+				High[Axis] = Next - Sizes[Axis] * SureMargin * FMath::Max(FMath::Abs(K + 1.0), 1.0);
+			}
+		}
+
+		static constexpr int32 SureIndexLimit = 1 << 28;
+		/** Far above the quotient's relative rounding of 2^-53, with room for the rounding of High itself. */
+		static constexpr double SureMargin = 1.0 / 35184372088832.0;
+	};
 }
 
 void ANativeRiverReach::ApplyGlintOcclusion(
 	FMeshSectionBuffers& Buffers, FGlintCache& GlintCache, const FCollisionQueryParams& GlintQueryParams) const
 {
-	Buffers.UV2.Reserve(Buffers.Vertices.Num());
+	const int32 Count = Buffers.Vertices.Num();
+	Buffers.UV2.Reserve(Buffers.UV2.Num() + Count);
 	const FVector G = GlintDirection;
 	if (!bClimateOn || G.IsNearlyZero(GlintNoLight))
 	{
 		// Without the climate the water always glints; with no light up it never does.
 		const FVector2D Value(bClimateOn ? 0.0 : 1.0, 0.0);
-		for (int32 Index = 0; Index < Buffers.Vertices.Num(); ++Index)
+		for (int32 Index = 0; Index < Count; ++Index)
 		{
 			Buffers.UV2.Add(Value);
 		}
@@ -40,18 +98,27 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 	}
 
 	const UWorld* World = GetWorld();
-	const bool bRememberLast = WaterSurfaceTables.bUseShortcuts;
-	// Neighbouring vertices mostly share a bucket, so the last one is kept at hand.
-	FGlintBucketKey LastKey;
+	// Vertices near each other share their buckets, so the last few are kept at hand without the cache's
+	// hashing, and a vertex inside the last one's bucket needs not even its key.
+	const bool bUseShortcuts = WaterSurfaceTables.bUseShortcuts;
+	FRecentGlintBucket Recent[RecentGlintBuckets];
+	FSureGlintBucket Last;
 	float LastValue = 0.0f;
-	bool bHaveLast = false;
-	for (const FVector& P : Buffers.Vertices)
+	const FVector* const Vertices = Buffers.Vertices.GetData();
+	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		const FGlintBucketKey Key = GlintBucketOf(P);
-		float Value;
-		if (bHaveLast && Key == LastKey)
+		const FVector& P = Vertices[Index];
+		if (bUseShortcuts && Last.Contains(P))
 		{
-			Value = LastValue;
+			Buffers.UV2.Add(FVector2D(LastValue, 0.0));
+			continue;
+		}
+		const FGlintBucketKey Key = GlintBucketOf(P);
+		FRecentGlintBucket& Slot = Recent[RecentGlintSlot(Key)];
+		float Value;
+		if (bUseShortcuts && Slot.bSet && Slot.Key == Key)
+		{
+			Value = Slot.Value;
 		}
 		else if (const float* Cached = GlintCache.Find(Key))
 		{
@@ -66,12 +133,11 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 			Value = bBlocked ? 0.0f : 1.0f;
 			GlintCache.Add(Key, Value);
 		}
-		if (bRememberLast)
-		{
-			LastKey = Key;
-			LastValue = Value;
-			bHaveLast = true;
-		}
+		Slot.Key = Key;
+		Slot.Value = Value;
+		Slot.bSet = true;
+		Last.Set(Key);
+		LastValue = Value;
 		Buffers.UV2.Add(FVector2D(Value, 0.0));
 	}
 }
