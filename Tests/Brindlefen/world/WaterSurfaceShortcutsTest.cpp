@@ -1,0 +1,215 @@
+// The rebuild's shortcuts (each vertex made once, the glint pass's recent
+// buckets, the fine shore's half-cell wet fractions) must not change a bit of
+// the surface: each scene is built both ways and compared array for array.
+#include "Components/BoxComponent.h"
+#include "WaterSurfaceCells.h"
+#include "WaterSurfaceTestScene.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+	const TCHAR* const DefaultSwitches = TEXT(" -NativeRiverReach -WorldWater -BasinBuild -BasinFlowLook "
+		"-WorldWaterStitchedShore -WorldWaterFineShore -BasinGradeBrush -BasinFreeBuild -BasinSpillSheets "
+		"-BasinRicePaddies -BasinClimate");
+
+	class AShadeBlock : public AActor
+	{
+		UCLASS_BODY(AShadeBlock, AActor)
+
+	public:
+		AShadeBlock()
+		{
+			Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Box"));
+			Box->SetBoxExtent(FVector(120.0, 90.0, 60.0));
+			Box->SetCollisionProfileName(TEXT("BlockAll"));
+			RootComponent = Box;
+		}
+
+		UBoxComponent* Box = nullptr;
+	};
+
+	/** Same length and the same bytes. */
+	template <typename ElementType>
+	testing::AssertionResult SameBits(const TArray<ElementType>& A, const TArray<ElementType>& B, const char* Name)
+	{
+		if (A.Num() != B.Num())
+		{
+			return testing::AssertionFailure() << Name << ": " << A.Num() << " against " << B.Num() << " entries";
+		}
+		for (int32 Index = 0; Index < A.Num(); ++Index)
+		{
+			if (std::memcmp(&A[Index], &B[Index], sizeof(ElementType)) != 0)
+			{
+				return testing::AssertionFailure() << Name << " differs at entry " << Index;
+			}
+		}
+		return testing::AssertionSuccess();
+	}
+
+	class WaterSurfaceShortcutsTest : public WaterSurfaceTest
+	{
+	protected:
+		/** A sloping valley with a winding river, a side pond, shallow margins and flowing transfers. */
+		void FillScene(uint32 Seed)
+		{
+			const auto Noise = [Seed](int32 X, int32 Y)
+			{
+				uint32 H = static_cast<uint32>(X) * 73856093u ^ static_cast<uint32>(Y) * 19349663u ^ Seed * 83492791u;
+				H ^= H >> 13;
+				H *= 0x5bd1e995u;
+				H ^= H >> 15;
+				return (H & 0xffff) / 65535.0;
+			};
+			for (int32 J = 240; J <= 300; ++J)
+			{
+				for (int32 I = 470; I <= 540; ++I)
+				{
+					const double Centre = 505.0 + 6.0 * std::sin(J * 0.2);
+					SetGround(I, J, -600.0 + 2.0 * (J - 240) + 0.25 * (I - Centre) * (I - Centre) + 4.0 * Noise(I, J));
+				}
+			}
+			for (int32 Y = 240; Y < 300; ++Y)
+			{
+				for (int32 X = 470; X < 540; ++X)
+				{
+					const double Bed = 0.0025 * (Ground(X, Y) + Ground(X + 1, Y) + Ground(X, Y + 1) + Ground(X + 1, Y + 1));
+					const double Level = -5.55 + 0.02 * (Y - 240);
+					const double Depth = Level - Bed + 0.02 * Noise(X + 7, Y);
+					if (Depth > 0.0)
+					{
+						Model().SetCell(X, Y, Bed, Depth * CellAreaM2);
+					}
+				}
+			}
+			for (int32 Step = 0; Step < 3; ++Step)
+			{
+				Model().Step(0.1);
+			}
+		}
+
+		void SunAndShade()
+		{
+			Access::bClimateOn(*Reach) = true;
+			Access::GlintDirection(*Reach) = FVector(0.48, -0.36, 0.8);
+			for (const FVector& At : {FVector(-100.0, -18700.0, 200.0), FVector(500.0, -17000.0, 300.0)})
+			{
+				World->SpawnActor<AShadeBlock>(At, FRotator::ZeroRotator);
+			}
+		}
+
+		/** Rebuilds with and without the shortcuts and compares what each uploaded and traced. */
+		testing::AssertionResult SameBothWays()
+		{
+			FWaterSurfaceTables& Tables = Access::WaterSurfaceTables(*Reach);
+			const FName Tag(TEXT("WaterGlintOcclusion"));
+			Tables.bUseShortcuts = true;
+			int64 Before = World->GetTraceCount(Tag);
+			Access::RebuildWaterSurface(*Reach);
+			const int64 FastTraces = World->GetTraceCount(Tag) - Before;
+			const FProcMeshSectionData Fast = *Section(0);
+			Tables.bUseShortcuts = false;
+			Before = World->GetTraceCount(Tag);
+			Access::RebuildWaterSurface(*Reach);
+			const int64 PlainTraces = World->GetTraceCount(Tag) - Before;
+			const FProcMeshSectionData& Plain = *Section(0);
+			if (Fast.Vertices.Num() < 1000)
+			{
+				return testing::AssertionFailure() << "the scene has only " << Fast.Vertices.Num() << " vertices";
+			}
+			if (FastTraces != PlainTraces)
+			{
+				return testing::AssertionFailure() << FastTraces << " traces against " << PlainTraces;
+			}
+			for (const testing::AssertionResult& Result :
+				{SameBits(Fast.Vertices, Plain.Vertices, "positions"), SameBits(Fast.Normals, Plain.Normals, "normals"),
+					SameBits(Fast.UV0, Plain.UV0, "UV0"), SameBits(Fast.UV2, Plain.UV2, "UV2"),
+					SameBits(Fast.VertexColors, Plain.VertexColors, "colours"),
+					SameBits(Fast.Triangles, Plain.Triangles, "triangles")})
+			{
+				if (!Result)
+				{
+					return Result;
+				}
+			}
+			return testing::AssertionSuccess();
+		}
+	};
+}
+
+TEST_F(WaterSurfaceShortcutsTest, RiverWithShoresAndShade)
+{
+	ASSERT_TRUE(UseSwitches(DefaultSwitches));
+	FillScene(1);
+	SunAndShade();
+	EXPECT_TRUE(SameBothWays());
+	bool bShaded = false;
+	for (const FVector2D& UV : Section(0)->UV2)
+	{
+		bShaded = bShaded || UV.X == 0.0;
+	}
+	EXPECT_TRUE(bShaded) << "the blocks shade part of the water";
+}
+
+TEST_F(WaterSurfaceShortcutsTest, PiecesOpenAndClosedAndTheDemoDam)
+{
+	ASSERT_TRUE(UseSwitches(DefaultSwitches));
+	FillScene(2);
+	SunAndShade();
+	// A wall across the river, a closed and an open sluice beside it, and the dam's line in the scene.
+	for (int32 X = 495; X <= 515; ++X)
+	{
+		PlaceGridPiece(X, 270, X, 271);
+	}
+	PlaceGridPiece(500, 280, 501, 280, true);
+	PlaceGridPiece(500, 281, 501, 281, true, true);
+	FBarrierPiece Free;
+	Free.Key = {1, 0, 2};
+	Free.bFree = true;
+	Free.TopCm = 100.0;
+	Free.BlockedFaces.Add({505, 290, 1});
+	Free.BlockedFaces.Add({505, 291, 1});
+	Access::BarrierPieces(*Reach).Add(Free.Key, Free);
+	Access::FaceOwners(*Reach).Add({505, 290, 1}, Free.Key);
+	Access::FaceOwners(*Reach).Add({505, 291, 1}, Free.Key);
+	PlaceDemoGate(false);
+	EXPECT_TRUE(SameBothWays());
+	Access::bDemoGateOpen(*Reach) = true;
+	EXPECT_TRUE(SameBothWays());
+}
+
+TEST_F(WaterSurfaceShortcutsTest, PlainFringeWithoutTheFineShore)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterShoreFringe -BasinFlowLook")));
+	FillScene(3);
+	SunAndShade();
+	EXPECT_TRUE(SameBothWays());
+}
+
+TEST(WaterSurfaceWetVolume, ComparingVolumesAgreesWithComparingDepths)
+{
+	// Around the reach's threshold and for other areas and depths, a volume at least the smallest wet volume is
+	// exactly a depth at least the threshold.
+	struct FCase
+	{
+		double Area;
+		double Depth;
+	};
+	for (const FCase& Case : {FCase{0.5625, 0.003}, FCase{0.5625, 0.025}, FCase{1.0, 0.003}, FCase{0.3, 0.0071}})
+	{
+		const double Smallest = SmallestVolumeAtDepth(Case.Area, Case.Depth);
+		EXPECT_GE(Smallest / Case.Area, Case.Depth);
+		EXPECT_LT(std::nextafter(Smallest, 0.0) / Case.Area, Case.Depth);
+		double Volume = Smallest;
+		for (int32 Step = 0; Step < 64; ++Step)
+		{
+			Volume = std::nextafter(Volume, 0.0);
+		}
+		for (int32 Step = 0; Step < 128; ++Step, Volume = std::nextafter(Volume, 1.0))
+		{
+			EXPECT_EQ(Volume >= Smallest, Volume / Case.Area >= Case.Depth) << Volume;
+		}
+	}
+	EXPECT_EQ(ReachSurfaceWetVolume, SmallestVolumeAtDepth(0.5625, 0.003));
+}
