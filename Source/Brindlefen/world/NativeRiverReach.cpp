@@ -17,6 +17,8 @@ namespace
 	/** The world water: unsimulated time kept at most, and steps per 0.1 s. */
 	constexpr double WorldBacklogCap = 0.3;
 	constexpr int32 WorldStepsPerPass = 4;
+	/** Game time between water surface rebuilds, s. */
+	constexpr double SurfaceRefreshSeconds = 0.2;
 	/** The climate: game time a frame counts at most, and the sky's and the water temperature's periods, s. */
 	constexpr double ClimateMaxCountedSeconds = 0.25;
 	constexpr double SkyUpdateSeconds = 0.25;
@@ -97,7 +99,13 @@ void ANativeRiverReach::Tick(float DeltaSeconds)
 		}
 	}
 
-	// The water surface is rebuilt here every 0.2 s of uncapped game time.
+	// Uncapped game time, whether or not the water stepped; the remainder is dropped.
+	SurfaceRefreshTimer += Dt;
+	if (SurfaceRefreshTimer >= SurfaceRefreshSeconds)
+	{
+		SurfaceRefreshTimer = 0.0;
+		RebuildWaterSurface();
+	}
 }
 
 void ANativeRiverReach::EndPlay(const EEndPlayReason::Type EndPlayReason)

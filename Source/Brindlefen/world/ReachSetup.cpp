@@ -170,8 +170,8 @@ bool ANativeRiverReach::SetUpReach()
 		UMaterialInterface* SheetMaterial = WaterMaterial;
 		TakeLook(SheetMaterial, TEXT("BasinSpillSheets"), SpillLookMaterialPath);
 		Water->SetMaterial(1, SheetMaterial);
-		// The water surface is built here; the native bed gets no meshes and the
-		// level's landscape stays visible and solid.
+		// The native bed gets no meshes and the level's landscape stays visible and solid.
+		RebuildWaterSurface();
 	}
 	else
 	{
