@@ -1,6 +1,8 @@
 #include "CollisionQueryParams.h"
 #include "DemoDamGrid.h"
 #include "Engine/World.h"
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "NativeRiverReach.h"
@@ -69,6 +71,14 @@ void ANativeRiverReach::RebuildWaterSurface()
 
 	static const FName GlintTraceTag(TEXT("WaterGlintOcclusion"));
 	FCollisionQueryParams GlintQueryParams(GlintTraceTag, TStatId(), false, nullptr);
+	// The player's own body must not shade the water it stands in.
+	if (const APlayerController* Player = GetWorld()->GetFirstPlayerController())
+	{
+		if (APawn* Pawn = Player->GetPawn())
+		{
+			GlintQueryParams.AddIgnoredActor(Pawn);
+		}
+	}
 
 	// The spill sheets go into section 1 here, and the cuts along free pieces are
 	// gathered, before the first water triangle is emitted.

@@ -1,4 +1,6 @@
 #include "Components/BoxComponent.h"
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
 #include "WaterSurfaceTestScene.h"
 
 #include <cmath>
@@ -15,6 +17,23 @@ namespace
 		{
 			Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Box"));
 			Box->SetBoxExtent(FVector(100.0, 100.0, 100.0));
+			Box->SetCollisionProfileName(TEXT("BlockAll"));
+			RootComponent = Box;
+		}
+
+		UBoxComponent* Box = nullptr;
+	};
+
+	/** A pawn as solid as a wall, to show that the glint looks past the player. */
+	class AGlintTestPawn : public APawn
+	{
+		UCLASS_BODY(AGlintTestPawn, APawn)
+
+	public:
+		AGlintTestPawn()
+		{
+			Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Body"));
+			Box->SetBoxExtent(FVector(400.0, 400.0, 100.0));
 			Box->SetCollisionProfileName(TEXT("BlockAll"));
 			RootComponent = Box;
 		}
@@ -157,4 +176,32 @@ TEST_F(GlintOcclusionTest, ABlockerBetweenTheWaterAndTheSunShadesItsBucket)
 	EXPECT_EQ(Buffers.UV2[1], FVector2D(1.0, 0.0));
 	EXPECT_EQ(Buffers.UV2[2], FVector2D(0.0, 0.0)) << "the bucket's first vertex decides";
 	EXPECT_EQ(GlintTraces(), 2);
+}
+
+TEST_F(GlintOcclusionTest, ThePlayersPawnDoesNotShadeTheWater)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinFlowLook")));
+	FillPond();
+	const FVector Sun(0.0, 0.0, 1.0);
+	SunUp(Sun);
+	// Both bodies hang over the pond; only the second is the player's.
+	const FVector Over(-15150.0, -15190.0, -200.0);
+	AGlintTestPawn* Stranger = World->SpawnActor<AGlintTestPawn>(Over, FRotator::ZeroRotator);
+	Access::RebuildWaterSurface(*Reach);
+	for (const FVector2D& UV : Section(0)->UV2)
+	{
+		EXPECT_EQ(UV.X, 0.0);
+	}
+
+	Stranger->Destroy();
+	AGlintTestPawn* Own = World->SpawnActor<AGlintTestPawn>(Over, FRotator::ZeroRotator);
+	APlayerController* Player = World->SpawnActor<APlayerController>();
+	World->AddPlayerController(Player);
+	Player->Possess(Own);
+	Access::RebuildWaterSurface(*Reach);
+	ASSERT_FALSE(Section(0)->UV2.IsEmpty());
+	for (const FVector2D& UV : Section(0)->UV2)
+	{
+		EXPECT_EQ(UV.X, 1.0);
+	}
 }
