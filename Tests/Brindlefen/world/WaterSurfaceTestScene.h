@@ -104,7 +104,8 @@ protected:
 };
 
 /** Every per-vertex array of a section holds one entry per vertex and every index names one. */
-inline testing::AssertionResult IsWellFormed(const FMeshSectionBuffers& Buffers)
+template <typename SectionType>
+testing::AssertionResult IsWellFormed(const SectionType& Buffers)
 {
 	const int32 Count = Buffers.Vertices.Num();
 	if (Buffers.Normals.Num() != Count || Buffers.UV0.Num() != Count || Buffers.VertexColors.Num() != Count
@@ -127,7 +128,8 @@ inline testing::AssertionResult IsWellFormed(const FMeshSectionBuffers& Buffers)
 }
 
 /** Every triangle faces up: (p2 - p0) x (p1 - p0) has no downward part. */
-inline testing::AssertionResult WindsUpward(const FMeshSectionBuffers& Buffers)
+template <typename SectionType>
+testing::AssertionResult WindsUpward(const SectionType& Buffers)
 {
 	for (int32 T = 0; T + 2 < Buffers.Triangles.Num(); T += 3)
 	{
