@@ -1,13 +1,11 @@
 // The water surface rebuild on the demo valley with the game's default switches
 // and the sun up, as the reach's tick runs it every 0.2 s: the starting river and
 // a flooded valley floor of about 100,000 wet cells. Glint traces are included.
-#include "Engine/DirectionalLight.h"
 #include "Engine/World.h"
 #include "LevelLoader.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Paths.h"
 #include "ProceduralMeshComponent.h"
-#include "ReachGridFiles.h"
 #include "ReachTestAccess.h"
 #include "RiverCentreline.h"
 #include "WaterSurfaceSwitches.h"
@@ -24,9 +22,12 @@ namespace
 
 	struct FValleySurface
 	{
-		/** Flood: water stands this far each side of the river's centre where the ground lies low enough. */
-		FValleySurface(int32 FloodHalfWidth, double InFloodRiseM)
-			: FloodRiseM(InFloodRiseM)
+		/**
+		 * The game's set-up on the demo valley. A flood then raises the water by
+		 * FloodRiseM within FloodHalfWidth columns of the river's centre, and the
+		 * model steps a few times so that it flows.
+		 */
+		FValleySurface(int32 FloodHalfWidth, double FloodRiseM)
 		{
 			FCommandLine::Set(DefaultSwitches);
 			FPaths::SetProjectDir(TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR));
@@ -35,63 +36,48 @@ namespace
 			bLoaded = LoadAssetManifestFile(FPaths::ProjectDir() + TEXT("Content/AssetManifest.json"), Error)
 				&& LoadLevelFile(World, FPaths::ProjectDir() + TEXT("Content/Maps/DemoValley.json"), Error);
 			Reach = World->SpawnActor<ANativeRiverReach>();
-			bLoaded = bLoaded && Reach && LoadHeightGridFile(Access::HeightGrid(*Reach));
+			bLoaded = bLoaded && Reach && Reach->BuildWorld();
 			if (!bLoaded)
 			{
 				return;
 			}
-			FillRiver(FloodHalfWidth);
-			// The sun of the level's start, 09:00.
-			for (AActor* Actor : World->GetActorsInSpawnOrder())
+			World->NotifyBeginPlay();
+			// One frame: the sky update points the glint at the 09:00 sun.
+			World->Tick(LEVELTICK_All, 0.25f);
+			if (FloodHalfWidth > 0)
 			{
-				if (const ADirectionalLight* Sun = Cast<ADirectionalLight>(Actor))
-				{
-					Access::GlintDirection(*Reach) = -Sun->GetActorForwardVector();
-					break;
-				}
+				Flood(FloodHalfWidth, FloodRiseM);
 			}
-			Access::bClimateOn(*Reach) = true;
+			const FPatchModel& Model = *Access::WorldModel(*Reach);
+			for (const int32 Cell : Model.Active)
+			{
+				WetCells += Model.Cells[Cell].Volume / Model.CellArea >= 0.003 ? 1 : 0;
+			}
 		}
 		~FValleySurface() { World->DestroyWorld(); }
 
-		/** The river band of the set-up, about 24 cm deep; then a few steps so that it flows. */
-		void FillRiver(int32 FloodHalfWidth)
+		void Flood(int32 FloodHalfWidth, double FloodRiseM)
 		{
-			FPatchModel* Model = new FPatchModel(1008, 1008, 0.75, true);
-			Access::WorldModel(*Reach).Reset(Model);
+			FPatchModel& Model = *Access::WorldModel(*Reach);
 			for (int32 Y = 0; Y < 1008; ++Y)
 			{
 				const int32 Centre = 504 + RiverCentreline[Y];
-				const double Level = Access::VertexHeight(*Reach, Centre, Y) * 0.01 + 0.24;
-				for (int32 X = 0; X < 1008; ++X)
+				const double Level = Model.SurfaceLevel(Centre, Y) + FloodRiseM;
+				for (int32 X = FMath::Max(Centre - FloodHalfWidth, 0); X <= FMath::Min(Centre + FloodHalfWidth, 1007); ++X)
 				{
-					const double Bed = 0.0025
-						* (Access::VertexHeight(*Reach, X, Y) + Access::VertexHeight(*Reach, X + 1, Y)
-							+ Access::VertexHeight(*Reach, X, Y + 1) + Access::VertexHeight(*Reach, X + 1, Y + 1));
-					const int32 Off = FMath::Abs(X - Centre);
-					double Depth = 0.0;
-					if (Off <= 9)
+					const double Bed = Model.CellRef(X, Y).Bed;
+					if (Level > Bed + Model.Depth(X, Y))
 					{
-						Depth = FMath::Max(Level - Bed, 0.0);
+						Model.SetCell(X, Y, Bed, (Level - Bed) * Model.CellArea);
 					}
-					else if (Off <= FloodHalfWidth)
-					{
-						Depth = FMath::Max(Level + FloodRiseM - Bed, 0.0);
-					}
-					Model->SetCell(X, Y, Bed, Depth * 0.5625);
 				}
 			}
 			for (int32 Step = 0; Step < 4; ++Step)
 			{
-				Model->Step(0.1);
-			}
-			for (int32 Cell : Model->Active)
-			{
-				WetCells += Model->Cells[Cell].Volume / Model->CellArea >= 0.003 ? 1 : 0;
+				Model.Step(0.1);
 			}
 		}
 
-		double FloodRiseM = 0.0;
 		UWorld* World = nullptr;
 		ANativeRiverReach* Reach = nullptr;
 		bool bLoaded = false;
@@ -109,6 +95,11 @@ namespace
 		if (!Switches.bFlowLook || !Switches.bFineShore)
 		{
 			State.SkipWithError("another benchmark latched other water surface switches in this process");
+			return;
+		}
+		if (!Access::bClimateOn(*Scene.Reach) || Access::GlintDirection(*Scene.Reach).IsNearlyZero())
+		{
+			State.SkipWithError("the sun is not up");
 			return;
 		}
 		// The game rebuilds five times a second, so the buffers have their room from the rebuild before.
@@ -138,5 +129,5 @@ namespace
 		FValleySurface Scene(static_cast<int32>(State.range(0)), State.range(1) * 0.01);
 		RunRebuild(State, Scene);
 	}
-	BENCHMARK(BM_WaterSurfaceFloodedFloor)->Args({100, 150})->Unit(benchmark::kMillisecond);
+	BENCHMARK(BM_WaterSurfaceFloodedFloor)->Args({100, 145})->Unit(benchmark::kMillisecond);
 }
