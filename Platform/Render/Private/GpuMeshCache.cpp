@@ -28,7 +28,9 @@ std::uint32_t PackNormal(const FRenderVec3& N)
 {
 	const auto Component = [](float V)
 	{
-		const int I = static_cast<int>(std::lround(std::clamp(V, -1.f, 1.f) * 511.f));
+		// Nearest of the 10-bit steps, halves away from zero.
+		const float Scaled = std::clamp(V, -1.f, 1.f) * 511.f;
+		const int I = static_cast<int>(Scaled + (Scaled >= 0.f ? 0.5f : -0.5f));
 		return static_cast<std::uint32_t>(I) & 0x3FFu;
 	};
 	return Component(N.X) | (Component(N.Y) << 10) | (Component(N.Z) << 20);
