@@ -21,6 +21,36 @@ FRenderVec3 ToRender(const FVector& V)
 	return {static_cast<float>(V.X), static_cast<float>(V.Y), static_cast<float>(V.Z)};
 }
 
+/** Positions, and normals and UVs when they have one entry per position. */
+void AppendVertices(const TArray<FVector>& Positions, const TArray<FVector>& Normals, const TArray<FVector2D>& UV0, FRenderMeshData& Out)
+{
+	const int32 Count = Positions.Num();
+	Out.Positions.reserve(static_cast<std::size_t>(Count));
+	for (const FVector& P : Positions) Out.Positions.push_back(ToRender(P));
+	if (Normals.Num() == Count)
+	{
+		for (const FVector& N : Normals) Out.Normals.push_back(ToRender(N));
+	}
+	if (UV0.Num() == Count)
+	{
+		for (const FVector2D& UV : UV0) Out.UV0.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
+	}
+}
+
+/** Whole triangles of existing vertices only, as the engine's index buffer keeps them. */
+void AppendTriangles(const TArray<int32>& Triangles, int32 VertexCount, FRenderMeshData& Out)
+{
+	Out.Indices.reserve(static_cast<std::size_t>(Triangles.Num()));
+	for (int32 T = 0; T + 2 < Triangles.Num(); T += 3)
+	{
+		const int32 A = Triangles[T], B = Triangles[T + 1], C = Triangles[T + 2];
+		if (A >= 0 && B >= 0 && C >= 0 && A < VertexCount && B < VertexCount && C < VertexCount)
+		{
+			Out.Indices.insert(Out.Indices.end(), {static_cast<std::uint32_t>(A), static_cast<std::uint32_t>(B), static_cast<std::uint32_t>(C)});
+		}
+	}
+}
+
 /** World heights of a landscape's components by their first grid vertex, for normals across component edges. */
 class FLandscapeHeights
 {
@@ -115,57 +145,20 @@ void FillLandscapeMesh(const ULandscapeComponent& Component, FRenderMeshData& Ou
 void FillProceduralMesh(const FProcMeshSectionData& Data, FRenderMeshData& Out)
 {
 	const int32 Count = Data.Vertices.Num();
-	Out.Positions.reserve(static_cast<std::size_t>(Count));
-	for (const FVector& P : Data.Vertices)
-	{
-		Out.Positions.push_back(ToRender(P));
-	}
-	if (Data.Normals.Num() == Count)
-	{
-		for (const FVector& N : Data.Normals) Out.Normals.push_back(ToRender(N));
-	}
+	AppendVertices(Data.Vertices, Data.Normals, Data.UV0, Out);
 	if (Data.VertexColors.Num() == Count)
 	{
 		for (const FLinearColor& C : Data.VertexColors) Out.Colors.push_back(Pack(C.ToFColor(Data.bSRGBConversion)));
-	}
-	if (Data.UV0.Num() == Count)
-	{
-		for (const FVector2D& UV : Data.UV0) Out.UV0.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
 	}
 	if (Data.UV2.Num() == Count)
 	{
 		for (const FVector2D& UV : Data.UV2) Out.UV2.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
 	}
-	// Whole triangles of existing vertices only, as the engine's index buffer keeps them.
-	Out.Indices.reserve(static_cast<std::size_t>(Data.Triangles.Num()));
-	for (int32 T = 0; T + 2 < Data.Triangles.Num(); T += 3)
-	{
-		const int32 A = Data.Triangles[T], B = Data.Triangles[T + 1], C = Data.Triangles[T + 2];
-		if (A >= 0 && B >= 0 && C >= 0 && A < Count && B < Count && C < Count)
-		{
-			Out.Indices.insert(Out.Indices.end(), {static_cast<std::uint32_t>(A), static_cast<std::uint32_t>(B), static_cast<std::uint32_t>(C)});
-		}
-	}
+	AppendTriangles(Data.Triangles, Count, Out);
 }
 
 void FillStaticMesh(const FStaticMeshSectionData& Data, FRenderMeshData& Out)
 {
-	const int32 Count = Data.Positions.Num();
-	for (const FVector& P : Data.Positions) Out.Positions.push_back(ToRender(P));
-	if (Data.Normals.Num() == Count)
-	{
-		for (const FVector& N : Data.Normals) Out.Normals.push_back(ToRender(N));
-	}
-	if (Data.UV0.Num() == Count)
-	{
-		for (const FVector2D& UV : Data.UV0) Out.UV0.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
-	}
-	for (int32 T = 0; T + 2 < Data.Triangles.Num(); T += 3)
-	{
-		const int32 A = Data.Triangles[T], B = Data.Triangles[T + 1], C = Data.Triangles[T + 2];
-		if (A >= 0 && B >= 0 && C >= 0 && A < Count && B < Count && C < Count)
-		{
-			Out.Indices.insert(Out.Indices.end(), {static_cast<std::uint32_t>(A), static_cast<std::uint32_t>(B), static_cast<std::uint32_t>(C)});
-		}
-	}
+	AppendVertices(Data.Positions, Data.Normals, Data.UV0, Out);
+	AppendTriangles(Data.Triangles, Data.Positions.Num(), Out);
 }
