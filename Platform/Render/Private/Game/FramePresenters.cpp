@@ -116,15 +116,11 @@ public:
 	}
 
 private:
-	/** The mouse is the game's while the viewport captures it and the controller hides the cursor. */
 	void FollowMouseMode(const FFrameDriver& Driver)
 	{
-		const APlayerController* Controller = Driver.GetPlayerController();
-		const UGameViewportClient* Viewport = Driver.GetGameViewport();
-		const bool bCursor = Controller != nullptr && Controller->bShowMouseCursor;
-		const bool bCapture = Viewport == nullptr || Viewport->GetMouseCaptureMode() != EMouseCaptureMode::NoCapture;
-		Window->SetMouseCaptured(bCapture && !bCursor);
-		Window->SetCursorVisible(bCursor || !bCapture);
+		const bool bCaptured = WantsMouseCaptured(Driver);
+		Window->SetMouseCaptured(bCaptured);
+		Window->SetCursorVisible(!bCaptured);
 	}
 
 	std::unique_ptr<FGameWindow> Window;
@@ -187,6 +183,15 @@ std::unique_ptr<IFramePresenter> Guarded(FString& OutError, TFunction&& Make)
 		return nullptr;
 	}
 }
+}
+
+bool WantsMouseCaptured(const FFrameDriver& Driver)
+{
+	const APlayerController* Controller = Driver.GetPlayerController();
+	const UGameViewportClient* Viewport = Driver.GetGameViewport();
+	const bool bCursor = Controller != nullptr && Controller->bShowMouseCursor;
+	const bool bCapture = Viewport == nullptr || Viewport->GetMouseCaptureMode() != EMouseCaptureMode::NoCapture;
+	return bCapture && !bCursor;
 }
 
 bool CanOpenWindow()
