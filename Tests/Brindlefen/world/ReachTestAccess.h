@@ -255,6 +255,11 @@ struct FReachTestAccess
 	{
 		Reach.ApplyBarrierFaces(Piece, bOpenGate);
 	}
+	static bool ApplySmoothBrush(ANativeRiverReach& Reach, const FVector& Point) { return Reach.ApplySmoothBrush(Point); }
+	static bool ApplyLevelStroke(ANativeRiverReach& Reach, const FVector& From, const FVector& To, double HeightCm)
+	{
+		return Reach.ApplyLevelStroke(From, To, HeightCm);
+	}
 	static bool BuildDemoDam(ANativeRiverReach& Reach) { return Reach.BuildDemoDam(); }
 	static void SetDemoGateOpen(ANativeRiverReach& Reach, bool bOpen) { Reach.SetDemoGateOpen(bOpen); }
 };
