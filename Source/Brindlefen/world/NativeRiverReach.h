@@ -33,6 +33,7 @@ class UProceduralMeshComponent;
 class UStaticMesh;
 class UStaticMeshComponent;
 struct FCollisionQueryParams;
+struct FAimCandidates;
 struct FFreeSnapSearch;
 struct FHitResult;
 struct FNativeWaterPoint;
@@ -79,6 +80,8 @@ public:
 	bool AdjustTool(double WheelSteps, bool bFineSteps, double HeightDeltaCm) override;
 	/** E near the demo dam's gate opens or closes it. */
 	void UseNearby() override;
+	/** Previews, places and removes pieces, opens gates, levels and smooths; false leaves the event to the walker. */
+	bool AimTool(EAimMode Mode, const FVector& Eye, const FVector& Direction) override;
 	/** The reach's diggable ground: Ground, any landscape collision and the edit-tile meshes. */
 	bool OwnsComponent(UPrimitiveComponent* Component) override;
 	FVector GetViewStart() override;
@@ -238,6 +241,21 @@ private:
 	bool ApplyDigFillBrush(const FVector& Point, double DeltaCm, bool bSoft);
 	bool ApplySmoothBrush(const FVector& Point);
 	bool ApplyLevelStroke(const FVector& From, const FVector& To, double HeightCm);
+	/** AimTool's steps before its trace: set when they end the event, with its answer. */
+	TOptional<bool> FilterAimEvent(EAimMode Mode);
+	/** The first piece, in registry order, whose box or mitred mesh is Component. */
+	FBarrierPiece* PieceUnderAim(const UPrimitiveComponent* Component);
+	/** A stacked candidate on the aimed free wall, or one continuing through the aimed piece's end. */
+	void FindPieceSnaps(const FHitResult& Hit, const FVector& Direction, FAimCandidates& Candidates);
+	/** Traces on through the reach's own pieces to what lies behind; false when nothing does. */
+	bool RetraceThroughPieces(const FVector& Eye, const FVector& End, FCollisionQueryParams& Params, FHitResult& Hit);
+	void HandleAimHit(EAimMode Mode, const FHitResult& Hit, bool bFreeBuild, bool bAlt, const FAimCandidates& Candidates);
+	/** Removes, opens or names the piece under the aim. */
+	void UsePieceUnderAim(EAimMode Mode, const UPrimitiveComponent* Component);
+	void PaintLevelStroke(const FVector& Point);
+	void AimPieceTool(EAimMode Mode, const FHitResult& Hit, bool bGround, bool bFreeBuild, bool bAlt,
+		const FAimCandidates& Candidates);
+	static FString FreePreviewText(const FBarrierPiece& Candidate, bool bOk, bool bLocked);
 	bool OwnsBuildComponent(UPrimitiveComponent* Component) const;
 	FBarrierPiece MakeGridPieceCandidate(const FVector& Point) const;
 	FBarrierPiece MakeFreePieceCandidate(const FVector& Point, bool bAlt, TOptional<double> Yaw);
