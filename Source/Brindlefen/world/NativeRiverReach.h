@@ -40,6 +40,7 @@ struct FNativeWaterPoint;
 struct FRandomStream;
 struct FRicePaddy;
 struct FShoreFringeCell;
+struct FSpillSheetShape;
 struct FSoilWeights;
 
 /**
@@ -203,11 +204,21 @@ private:
 		const FVector2D& Flow) const;
 	void BuildSpillSheets(const FSpillAccumulatorMap& SpillAccumulators, FWaterFlowField& FlowField,
 		FMeshSectionBuffers& SheetBuffers, TArray<FSpillSheet>& SpillSheetList, FSpillCrestCellMap& SpillCrestCells);
+	/** Steps a piece's smoothed spill; the state to draw its sheet from, or null when none is due. */
+	FSpillSheetState* AdvanceSpillState(const FBarrierPiece& Piece, const FSpillAccumulatorMap& SpillAccumulators);
+	/** The sheet's fall, crest, landing and strength; false when there is nothing to draw. */
+	bool ShapeSpillSheet(const FWaterVertexContext& Context, const FBarrierPiece& Piece, const FSpillSheetState& State,
+		FSpillSheetShape& Out) const;
 	double CrestSurfaceZ(
 		const FWaterVertexContext& Context, const FVector2D& Point, int32 FromCell, int32 ToCell, double TopCm) const;
+	/** The ground under a point, clamped into the grid, split along the cell's diagonal, cm. */
+	double SpillLandingGround(const FVector2D& Point) const;
 	static void JoinSpillSheets(FMeshSectionBuffers& SheetBuffers, const TArray<FSpillSheet>& SpillSheetList);
 	void BuildPieceCuts(FPieceCutMap& PieceCuts) const;
 	void FillPieceCutPatches(FWaterEmitContext& Context, const FWaterVertexContext& VertexContext) const;
+	/** A patch over the cell at the water level of the cut's neighbour cell; false when it has no water to give. */
+	bool PieceCutPatchCorners(const FWaterVertexContext& VertexContext, const FPieceCut& Cut, int32 Col, int32 Row,
+		FWaterVertex (&Corners)[4]) const;
 
 	// Rice paddies
 

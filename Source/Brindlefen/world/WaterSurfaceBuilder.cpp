@@ -80,8 +80,8 @@ void ANativeRiverReach::RebuildWaterSurface()
 		}
 	}
 
-	// The spill sheets go into section 1 here, and the cuts along free pieces are
-	// gathered, before the first water triangle is emitted.
+	// The cuts along free pieces are complete before the first water triangle.
+	BuildPieceCuts(Tables.Emit.PieceCuts);
 
 	// From here on the flow field stays as it is, so each vertex needs making only once.
 	FWaterVertexContext VertexContext{*this, Tables.FlowField};
@@ -97,6 +97,7 @@ void ANativeRiverReach::RebuildWaterSurface()
 	}
 
 	// The patches beyond free pieces follow the fringe, once every ordinary triangle is out.
+	FillPieceCutPatches(Tables.Emit, VertexContext);
 
 	if (Switches.bFlowLook)
 	{

@@ -2,6 +2,7 @@
 #include "NativeRiverReach.h"
 #include "ReachGrid.h"
 #include "WaterEmitContext.h"
+#include "WaterPolygonClip.h"
 #include "WaterSurfaceCells.h"
 #include "WaterSurfaceSwitches.h"
 
@@ -123,13 +124,6 @@ namespace
 	/** A triangle cut by one plane: at most one corner more. */
 	using FWaterTrianglePart = TArray<FWaterVertex, TInlineAllocator<4>>;
 
-	FWaterVertex LerpWaterVertex(const FWaterVertex& P, const FWaterVertex& Q, double T)
-	{
-		return {P.X + (Q.X - P.X) * T, P.Y + (Q.Y - P.Y) * T, P.Z + (Q.Z - P.Z) * T,
-			P.DepthAboveGround + (Q.DepthAboveGround - P.DepthAboveGround) * T, P.FlowX + (Q.FlowX - P.FlowX) * T,
-			P.FlowY + (Q.FlowY - P.FlowY) * T, P.Foam + (Q.Foam - P.Foam) * T};
-	}
-
 	/** The part of the triangle standing above the ground; crossings lie exactly on it. */
 	void ClipToGround(const FWaterVertex* const (&Corners)[3], FWaterTrianglePart& Out)
 	{
@@ -236,10 +230,11 @@ namespace
 void ANativeRiverReach::EmitWaterTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
 	const FWaterVertex& V2, int32 Col, int32 Row) const
 {
-	// Cells under a spill crest or beside a free piece lose those parts here, once
-	// the spill sheets and the free-piece cuts fill their tables.
+	const int32 Cell = Row * ReachGridCells + Col;
+	const auto* CrestQuads = Context.SpillCrestCells.IsEmpty() ? nullptr : Context.SpillCrestCells.Find(Cell);
+	const auto* Cuts = Context.PieceCuts.IsEmpty() ? nullptr : Context.PieceCuts.Find(Cell);
 	const bool bAllAboveGround = V0.DepthAboveGround > 0.0 && V1.DepthAboveGround > 0.0 && V2.DepthAboveGround > 0.0;
-	if (bAllAboveGround)
+	if (bAllAboveGround && !CrestQuads && !Cuts)
 	{
 		// The clip would keep the corners as they are.
 		const FWaterVertex* const Corners[3] = {&V0, &V1, &V2};
@@ -254,7 +249,42 @@ void ANativeRiverReach::EmitWaterTriangle(FWaterEmitContext& Context, const FWat
 	{
 		return;
 	}
-	EmitWaterPolygon(Context, Clipped, WaterTriangleNormal(V0, V1, V2), Col, Row);
+	const FVector Normal = WaterTriangleNormal(V0, V1, V2);
+	if (!CrestQuads && !Cuts)
+	{
+		EmitWaterPolygon(Context, Clipped, Normal, Col, Row);
+		return;
+	}
+
+	// The water over a spilling crest, and beyond a free piece's near face, is not this cell's to draw.
+	FWaterPolygonList Parts;
+	Parts.Emplace(Clipped);
+	if (CrestQuads)
+	{
+		for (const FSpillCrestQuad& Quad : *CrestQuads)
+		{
+			SubtractSpillCrest(Parts, Quad);
+			if (Parts.IsEmpty())
+			{
+				return;
+			}
+		}
+	}
+	if (Cuts)
+	{
+		for (const FPieceCut& Cut : *Cuts)
+		{
+			SubtractOwnSideCut(Parts, Cut);
+			if (Parts.IsEmpty())
+			{
+				return;
+			}
+		}
+	}
+	for (const FWaterPolygon& Part : Parts)
+	{
+		EmitWaterPolygon(Context, Part, Normal, Col, Row);
+	}
 }
 
 void ANativeRiverReach::EmitWaterPolygon(FWaterEmitContext& Context, TConstArrayView<FWaterVertex> Polygon,

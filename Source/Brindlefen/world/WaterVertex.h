@@ -18,3 +18,11 @@ struct FWaterVertex
 	/** Mean whitewater of the counted cells, 0 to 1. */
 	double Foam = 0.0;
 };
+
+/** Every field of P + (Q - P) * T, as clipping and refinement cut water edges. */
+inline FWaterVertex LerpWaterVertex(const FWaterVertex& P, const FWaterVertex& Q, double T)
+{
+	return {P.X + (Q.X - P.X) * T, P.Y + (Q.Y - P.Y) * T, P.Z + (Q.Z - P.Z) * T,
+		P.DepthAboveGround + (Q.DepthAboveGround - P.DepthAboveGround) * T, P.FlowX + (Q.FlowX - P.FlowX) * T,
+		P.FlowY + (Q.FlowY - P.FlowY) * T, P.Foam + (Q.Foam - P.Foam) * T};
+}

@@ -137,6 +137,20 @@ struct FReachTestAccess
 		Reach.ApplyGlintOcclusion(Buffers, GlintCache, GlintQueryParams);
 	}
 
+	static void BuildPieceCuts(const ANativeRiverReach& Reach, FPieceCutMap& PieceCuts)
+	{
+		Reach.BuildPieceCuts(PieceCuts);
+	}
+	static void FillPieceCutPatches(
+		const ANativeRiverReach& Reach, FWaterEmitContext& Context, const FWaterFlowField& FlowField)
+	{
+		Reach.FillPieceCutPatches(Context, {Reach, FlowField});
+	}
+	static void JoinSpillSheets(FMeshSectionBuffers& SheetBuffers, const TArray<FSpillSheet>& SpillSheetList)
+	{
+		ANativeRiverReach::JoinSpillSheets(SheetBuffers, SpillSheetList);
+	}
+
 	static bool RebuildEditTile(ANativeRiverReach& Reach, FIntPoint Tile) { return Reach.RebuildEditTile(Tile); }
 	static void BuildTerrainTile(ANativeRiverReach& Reach, FIntPoint Tile) { Reach.BuildTerrainTile(Tile); }
 
