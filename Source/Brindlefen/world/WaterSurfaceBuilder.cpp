@@ -80,7 +80,15 @@ void ANativeRiverReach::RebuildWaterSurface()
 		}
 	}
 
-	// The cuts along free pieces are complete before the first water triangle.
+	// The spill crests and the cuts along free pieces are complete before the first water triangle.
+	if (Switches.bSpillSheets)
+	{
+		BuildSpillSheets(Tables.SpillAccumulators, Tables.FlowField, Tables.SheetBuffers, Tables.SpillSheetList,
+			Tables.Emit.SpillCrestCells);
+		JoinSpillSheets(Tables.SheetBuffers, Tables.SpillSheetList);
+		ApplyGlintOcclusion(Tables.SheetBuffers, Tables.GlintCache, GlintQueryParams);
+		UploadMeshSection(Tables.SheetBuffers, Water, 1, false);
+	}
 	BuildPieceCuts(Tables.Emit.PieceCuts);
 
 	// From here on the flow field stays as it is, so each vertex needs making only once.
@@ -147,10 +155,11 @@ void ANativeRiverReach::MarkSplitVertices(FWaterVertexMemo& Memo) const
 	}
 }
 
-void ANativeRiverReach::BuildFlowField(FWaterFlowField& FlowField, FSpillAccumulatorMap& /*SpillAccumulators*/) const
+void ANativeRiverReach::BuildFlowField(FWaterFlowField& FlowField, FSpillAccumulatorMap& SpillAccumulators) const
 {
 	const FPatchModel& Model = *WorldModel;
 	const bool bFlowLook = GetWaterSurfaceSwitches().bFlowLook;
+	const bool bSpills = GetWaterSurfaceSwitches().bSpillSheets && !BarrierPieces.IsEmpty();
 	for (const FPatchTransfer& Transfer : Model.Transfers)
 	{
 		const double Rate = Transfer.Volume * TransferRatePerVolume;
@@ -172,7 +181,10 @@ void ANativeRiverReach::BuildFlowField(FWaterFlowField& FlowField, FSpillAccumul
 			To.Foam = FMath::Max(
 				To.Foam, Smoothstep(Rate, FoamRateLow, FoamRateHigh) * Smoothstep(Drop, FoamDropLow, FoamDropHigh));
 		}
-		// With spill sheets, the water crossing closed pieces is summed here.
+		if (bSpills)
+		{
+			AccumulateSpill(SpillAccumulators, Transfer.From, Transfer.To, Rate, FVector2D(FlowX, FlowY));
+		}
 	}
 }
 

@@ -16,6 +16,9 @@ struct FWaterSurfaceTables
 	FWaterFlowField FlowField;
 	FSpillAccumulatorMap SpillAccumulators;
 	FWaterEmitContext Emit;
+	/** Section 1: the spill sheets, and the sheets in the order they were built. */
+	FMeshSectionBuffers SheetBuffers;
+	TArray<FSpillSheet> SpillSheetList;
 	/** Dry cells beside wet ones, in order of first insertion. */
 	TSet<int32> FringeCells;
 	FGlintCache GlintCache;
@@ -35,7 +38,16 @@ struct FWaterSurfaceTables
 		Emit.PieceCuts.Reset();
 		Emit.EmittedOutlines.Reset();
 		Emit.SpillCrestCells.Reset();
-		FMeshSectionBuffers& Buffers = Emit.SurfaceBuffers;
+		ResetBuffers(Emit.SurfaceBuffers);
+		ResetBuffers(SheetBuffers);
+		SpillSheetList.Reset();
+		FringeCells.Reset();
+		GlintCache.Reset();
+		VertexMemo.Reset();
+	}
+
+	static void ResetBuffers(FMeshSectionBuffers& Buffers)
+	{
 		Buffers.Vertices.Reset();
 		Buffers.Normals.Reset();
 		Buffers.UV0.Reset();
@@ -43,8 +55,5 @@ struct FWaterSurfaceTables
 		Buffers.UV2.Reset();
 		Buffers.VertexColors.Reset();
 		Buffers.Triangles.Reset();
-		FringeCells.Reset();
-		GlintCache.Reset();
-		VertexMemo.Reset();
 	}
 };

@@ -236,3 +236,36 @@ TEST_F(SpillSheetJoinTest, EachSheetTakesOneSuccessorAndOnePredecessorAndRingsSt
 	EXPECT_EQ(Buffers.UV0, Before.UV0);
 	EXPECT_EQ(Buffers.Vertices, Before.Vertices);
 }
+
+TEST_F(SpillSheetJoinTest, TwoSpillingWallsInLineBecomeOneSheet)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinSpillSheets")));
+	for (int32 Row = 100; Row <= 101; ++Row)
+	{
+		const FBarrierKey Wall = PlaceGridPiece(100, Row, 101, Row);
+		Access::BarrierPieces(*Reach).FindChecked(Wall).TopCm = -560.0;
+		SetWater(100, Row, 0.55);
+		SetWater(101, Row, 0.2);
+	}
+	Model().Transfers.push_back({100 + 100 * 1008, 101 + 100 * 1008, 0.001});
+	Model().Transfers.push_back({100 + 101 * 1008, 101 + 101 * 1008, 0.003});
+	Access::RebuildWaterSurface(*Reach);
+
+	const FMeshSectionBuffers& Sheets = Access::WaterSurfaceTables(*Reach).SheetBuffers;
+	const TArray<FSpillSheet>& Built = Access::WaterSurfaceTables(*Reach).SpillSheetList;
+	ASSERT_EQ(Built.Num(), 2);
+	// Both fall toward +x, so both run against +y: the sheet of row 101 leads into that of row 100.
+	for (int32 Row = -1; Row <= 6; ++Row)
+	{
+		EXPECT_EQ(Sheets.Vertices[VertexOf(Built[1], Row, 0)], Sheets.Vertices[VertexOf(Built[0], Row, 1)]) << Row;
+	}
+	EXPECT_NEAR(Sheets.UV0[VertexOf(Built[1], 0, 1)].X, 0.06, 1e-12);
+	EXPECT_NEAR(Sheets.UV0[VertexOf(Built[0], 0, 0)].X, 0.94, 1e-12);
+	EXPECT_NEAR(Sheets.UV1[VertexOf(Built[0], 6, 0)].X, 1.5, 1e-12);
+	for (const FLinearColor& Colour : Sheets.VertexColors)
+	{
+		EXPECT_EQ(Colour.G, Sheets.VertexColors[0].G);
+	}
+	EXPECT_EQ(Section(1)->Vertices, Sheets.Vertices);
+	EXPECT_TRUE(IsWellFormed(Sheets));
+}

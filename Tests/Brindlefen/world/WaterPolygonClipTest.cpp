@@ -63,6 +63,11 @@ namespace
 		TArray<FVector2D> Outside;
 	};
 
+	void PrintTo(const FClipCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
 	class WaterPolygonClipTable : public testing::TestWithParam<FClipCase>
 	{
 	};

@@ -104,11 +104,14 @@ namespace
 		{
 			FWaterSurfaceTables& Tables = Access::WaterSurfaceTables(*Reach);
 			const FName Tag(TEXT("WaterGlintOcclusion"));
+			// The spill state carries from one rebuild to the next, so both ways start from the same.
+			const TMap<FBarrierKey, FSpillSheetState> Spills = Access::SpillSheets(*Reach);
 			Tables.bUseShortcuts = true;
 			int64 Before = World->GetTraceCount(Tag);
 			Access::RebuildWaterSurface(*Reach);
 			const int64 FastTraces = World->GetTraceCount(Tag) - Before;
 			const FProcMeshSectionData Fast = *Section(0);
+			Access::SpillSheets(*Reach) = Spills;
 			Tables.bUseShortcuts = false;
 			Before = World->GetTraceCount(Tag);
 			Access::RebuildWaterSurface(*Reach);

@@ -80,6 +80,40 @@ protected:
 		return Piece.Key;
 	}
 
+	/** A free piece with the faces it blocks given by hand, registered as the tools would. */
+	FBarrierKey PlaceFreePiece(const FVector2D& EndA, const FVector2D& EndB, double TopCm,
+		std::initializer_list<FBarrierKey> Faces, bool bSluice = false, bool bOpen = false)
+	{
+		FBarrierPiece Piece;
+		Piece.Key = {Access::NextPieceId(*Reach)++, 0, 2};
+		Piece.TopCm = TopCm;
+		Piece.bSluice = bSluice;
+		Piece.bFree = true;
+		Piece.EndA = EndA;
+		Piece.EndB = EndB;
+		Piece.bOpen = bOpen;
+		for (const FBarrierKey& Face : Faces)
+		{
+			Piece.BlockedFaces.Add(Face);
+			Access::FaceOwners(*Reach).Add(Face, Piece.Key);
+		}
+		Access::BarrierPieces(*Reach).Add(Piece.Key, Piece);
+		return Piece.Key;
+	}
+
+	/** Another free wall standing on the one under it, 90 cm higher; its faces reach it through the stack. */
+	FBarrierKey StackOn(const FBarrierKey& Below)
+	{
+		FBarrierPiece Piece = Access::BarrierPieces(*Reach).FindChecked(Below);
+		Piece.Key = {Access::NextPieceId(*Reach)++, 0, 2};
+		Piece.TopCm += 90.0;
+		Piece.Below = Below;
+		Piece.bStacked = true;
+		Access::StackLinks(*Reach).Add(Below, Piece.Key);
+		Access::BarrierPieces(*Reach).Add(Piece.Key, Piece);
+		return Piece.Key;
+	}
+
 	void SetPieceOpen(const FBarrierKey& Key, bool bOpen) { Access::BarrierPieces(*Reach).FindChecked(Key).bOpen = bOpen; }
 
 	/** Makes the demo dam exist, as far as the surface can tell. */
