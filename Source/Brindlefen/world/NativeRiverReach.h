@@ -191,6 +191,12 @@ private:
 		const FWaterVertex& V2, int32 Col, int32 Row) const;
 	void RefineShoreTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
 		const FWaterVertex& V2, int32 Col, int32 Row) const;
+	/** EmitWaterTriangle with the unclipped triangle's normal already worked out, or null to work it out. */
+	void EmitWaterTriangleWithNormal(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
+		const FWaterVertex& V2, int32 Col, int32 Row, const FVector* Normal) const;
+	/** RefineShoreTriangle with the normal the triangle has when emitted whole, or null to work it out. */
+	void RefineShoreTriangleWithNormal(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
+		const FWaterVertex& V2, int32 Col, int32 Row, const FVector* WholeNormal) const;
 	void EmitWaterPolygon(FWaterEmitContext& Context, TConstArrayView<FWaterVertex> Polygon, const FVector& Normal,
 		int32 Col, int32 Row) const;
 	double WetFractionAt(double X, double Y) const;

@@ -10,6 +10,7 @@
 #include "Smoothstep.h"
 #include "WaterSurfaceCells.h"
 #include "WaterSurfaceSwitches.h"
+#include "WaterTriangleNormal.h"
 #include "WaterVertexContext.h"
 
 namespace
@@ -193,6 +194,7 @@ void ANativeRiverReach::EmitWetCells(
 {
 	const FPatchModel& Model = *WorldModel;
 	const bool bShoreFringe = GetWaterSurfaceSwitches().bShoreFringe;
+	const bool bPairNormals = WaterSurfaceTables.bUseShortcuts;
 	FWaterVertex Corners[4];
 	for (const int32 Cell : Model.Active)
 	{
@@ -202,12 +204,34 @@ void ANativeRiverReach::EmitWetCells(
 		{
 			continue;
 		}
-		WaterSurfaceVertex(VertexContext, Corners[0], Column, Row, Column, Row);
-		WaterSurfaceVertex(VertexContext, Corners[1], Column + 1, Row, Column, Row);
-		WaterSurfaceVertex(VertexContext, Corners[2], Column + 1, Row + 1, Column, Row);
-		WaterSurfaceVertex(VertexContext, Corners[3], Column, Row + 1, Column, Row);
-		RefineShoreTriangle(Context, Corners[0], Corners[2], Corners[1], Column, Row);
-		RefineShoreTriangle(Context, Corners[0], Corners[3], Corners[2], Column, Row);
+		// Most corners were made for a neighbour already; those are read here without a call.
+		for (int32 Corner = 0; Corner < 4; ++Corner)
+		{
+			const int32 VertexX = Column + (Corner == 1 || Corner == 2 ? 1 : 0);
+			const int32 VertexY = Row + (Corner >= 2 ? 1 : 0);
+			const FWaterVertex* Made = VertexContext.Memo ? VertexContext.Memo->Find(VertexX, VertexY) : nullptr;
+			if (Made)
+			{
+				Corners[Corner] = *Made;
+			}
+			else
+			{
+				WaterSurfaceVertex(VertexContext, Corners[Corner], VertexX, VertexY, Column, Row);
+			}
+		}
+		if (bPairNormals)
+		{
+			// Both normals at once; a triangle that is refined into parts still takes its own.
+			FVector Normals[2];
+			WaterTriangleNormals::MakeCellPair(Corners, Normals[0], Normals[1]);
+			RefineShoreTriangleWithNormal(Context, Corners[0], Corners[2], Corners[1], Column, Row, &Normals[0]);
+			RefineShoreTriangleWithNormal(Context, Corners[0], Corners[3], Corners[2], Column, Row, &Normals[1]);
+		}
+		else
+		{
+			RefineShoreTriangle(Context, Corners[0], Corners[2], Corners[1], Column, Row);
+			RefineShoreTriangle(Context, Corners[0], Corners[3], Corners[2], Column, Row);
+		}
 		if (!bShoreFringe)
 		{
 			continue;

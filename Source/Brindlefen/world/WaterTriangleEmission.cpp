@@ -5,11 +5,10 @@
 #include "WaterPolygonClip.h"
 #include "WaterSurfaceCells.h"
 #include "WaterSurfaceSwitches.h"
+#include "WaterTriangleNormal.h"
 
 namespace
 {
-	/** The looks bend every normal to this share of its tilt from the vertical. */
-	constexpr double LookNormalTilt = 0.22;
 	/** Alpha reaches 1 at 90 cm of water over the ground. */
 	constexpr double AlphaPerDepthCm = 1.0 / 90.0;
 	constexpr float PlainWaterRed = 0.08f;
@@ -146,20 +145,6 @@ namespace
 		}
 	}
 
-	/** The face normal of the unclipped triangle, bent toward the vertical by the looks. */
-	FVector WaterTriangleNormal(const FWaterVertex& V0, const FWaterVertex& V1, const FWaterVertex& V2)
-	{
-		const FVector P0(V0.X, V0.Y, V0.Z);
-		const FVector Normal = ((FVector(V2.X, V2.Y, V2.Z) - P0) ^ (FVector(V1.X, V1.Y, V1.Z) - P0)).GetSafeNormal();
-		const FWaterSurfaceSwitches& Switches = GetWaterSurfaceSwitches();
-		if (!Switches.bDepthLook && !Switches.bFlowLook)
-		{
-			return Normal;
-		}
-		const FVector Up(0.0, 0.0, 1.0);
-		return (Up + (Normal - Up) * LookNormalTilt).GetSafeNormal();
-	}
-
 	/** Count new entries at the end of Array, to be written through the pointer before anything else grows it. */
 	template <typename ElementType>
 	ElementType* AppendUninitialized(TArray<ElementType>& Array, int32 Count)
@@ -230,6 +215,12 @@ namespace
 void ANativeRiverReach::EmitWaterTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
 	const FWaterVertex& V2, int32 Col, int32 Row) const
 {
+	EmitWaterTriangleWithNormal(Context, V0, V1, V2, Col, Row, nullptr);
+}
+
+void ANativeRiverReach::EmitWaterTriangleWithNormal(FWaterEmitContext& Context, const FWaterVertex& V0,
+	const FWaterVertex& V1, const FWaterVertex& V2, int32 Col, int32 Row, const FVector* GivenNormal) const
+{
 	const int32 Cell = Row * ReachGridCells + Col;
 	const auto* CrestQuads = Context.SpillCrestCells.IsEmpty() ? nullptr : Context.SpillCrestCells.Find(Cell);
 	const auto* Cuts = Context.PieceCuts.IsEmpty() ? nullptr : Context.PieceCuts.Find(Cell);
@@ -240,7 +231,7 @@ void ANativeRiverReach::EmitWaterTriangle(FWaterEmitContext& Context, const FWat
 		const FWaterVertex* const Corners[3] = {&V0, &V1, &V2};
 		AppendWaterPolygon(
 			Context, 3, [&Corners](int32 Index) -> const FWaterVertex& { return *Corners[Index]; },
-			WaterTriangleNormal(V0, V1, V2), Col, Row);
+			GivenNormal ? *GivenNormal : WaterTriangleNormals::Make(V0, V1, V2), Col, Row);
 		return;
 	}
 	FWaterTrianglePart Clipped;
@@ -249,7 +240,7 @@ void ANativeRiverReach::EmitWaterTriangle(FWaterEmitContext& Context, const FWat
 	{
 		return;
 	}
-	const FVector Normal = WaterTriangleNormal(V0, V1, V2);
+	const FVector Normal = GivenNormal ? *GivenNormal : WaterTriangleNormals::Make(V0, V1, V2);
 	if (!CrestQuads && !Cuts)
 	{
 		EmitWaterPolygon(Context, Clipped, Normal, Col, Row);
@@ -298,6 +289,12 @@ void ANativeRiverReach::EmitWaterPolygon(FWaterEmitContext& Context, TConstArray
 void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FWaterVertex& V0,
 	const FWaterVertex& V1, const FWaterVertex& V2, int32 Col, int32 Row) const
 {
+	RefineShoreTriangleWithNormal(Context, V0, V1, V2, Col, Row, nullptr);
+}
+
+void ANativeRiverReach::RefineShoreTriangleWithNormal(FWaterEmitContext& Context, const FWaterVertex& V0,
+	const FWaterVertex& V1, const FWaterVertex& V2, int32 Col, int32 Row, const FVector* WholeNormal) const
+{
 	const bool bWhole = !GetWaterSurfaceSwitches().bFineShore
 		|| FMath::Max3(V0.DepthAboveGround, V1.DepthAboveGround, V2.DepthAboveGround) > FineShoreMaxDepthCm
 		|| (DemoGate && IsBesideDemoDam(Col, Row))
@@ -306,7 +303,7 @@ void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FW
 				|| IsFaceClosed(Col, Row, Col, Row - 1) || IsFaceClosed(Col, Row, Col, Row + 1)));
 	if (bWhole)
 	{
-		EmitWaterTriangle(Context, V0, V1, V2, Col, Row);
+		EmitWaterTriangleWithNormal(Context, V0, V1, V2, Col, Row, WholeNormal);
 		return;
 	}
 
@@ -327,7 +324,7 @@ void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FW
 	}
 	if (bAllWet)
 	{
-		EmitWaterTriangle(Context, V0, V1, V2, Col, Row);
+		EmitWaterTriangleWithNormal(Context, V0, V1, V2, Col, Row, WholeNormal);
 		return;
 	}
 
