@@ -6,7 +6,6 @@
 #include "WaterSurfaceTestScene.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -29,24 +28,6 @@ namespace
 
 		UBoxComponent* Box = nullptr;
 	};
-
-	/** Same length and the same bytes. */
-	template <typename ElementType>
-	testing::AssertionResult SameBits(const TArray<ElementType>& A, const TArray<ElementType>& B, const char* Name)
-	{
-		if (A.Num() != B.Num())
-		{
-			return testing::AssertionFailure() << Name << ": " << A.Num() << " against " << B.Num() << " entries";
-		}
-		for (int32 Index = 0; Index < A.Num(); ++Index)
-		{
-			if (std::memcmp(&A[Index], &B[Index], sizeof(ElementType)) != 0)
-			{
-				return testing::AssertionFailure() << Name << " differs at entry " << Index;
-			}
-		}
-		return testing::AssertionSuccess();
-	}
 
 	class WaterSurfaceShortcutsTest : public WaterSurfaceTest
 	{
@@ -99,45 +80,7 @@ namespace
 			}
 		}
 
-		/** Rebuilds with and without the shortcuts and compares what each uploaded and traced. */
-		testing::AssertionResult SameBothWays()
-		{
-			FWaterSurfaceTables& Tables = Access::WaterSurfaceTables(*Reach);
-			const FName Tag(TEXT("WaterGlintOcclusion"));
-			// The spill state carries from one rebuild to the next, so both ways start from the same.
-			const TMap<FBarrierKey, FSpillSheetState> Spills = Access::SpillSheets(*Reach);
-			Tables.bUseShortcuts = true;
-			int64 Before = World->GetTraceCount(Tag);
-			Access::RebuildWaterSurface(*Reach);
-			const int64 FastTraces = World->GetTraceCount(Tag) - Before;
-			const FProcMeshSectionData Fast = *Section(0);
-			Access::SpillSheets(*Reach) = Spills;
-			Tables.bUseShortcuts = false;
-			Before = World->GetTraceCount(Tag);
-			Access::RebuildWaterSurface(*Reach);
-			const int64 PlainTraces = World->GetTraceCount(Tag) - Before;
-			const FProcMeshSectionData& Plain = *Section(0);
-			if (Fast.Vertices.Num() < 1000)
-			{
-				return testing::AssertionFailure() << "the scene has only " << Fast.Vertices.Num() << " vertices";
-			}
-			if (FastTraces != PlainTraces)
-			{
-				return testing::AssertionFailure() << FastTraces << " traces against " << PlainTraces;
-			}
-			for (const testing::AssertionResult& Result :
-				{SameBits(Fast.Vertices, Plain.Vertices, "positions"), SameBits(Fast.Normals, Plain.Normals, "normals"),
-					SameBits(Fast.UV0, Plain.UV0, "UV0"), SameBits(Fast.UV2, Plain.UV2, "UV2"),
-					SameBits(Fast.VertexColors, Plain.VertexColors, "colours"),
-					SameBits(Fast.Triangles, Plain.Triangles, "triangles")})
-			{
-				if (!Result)
-				{
-					return Result;
-				}
-			}
-			return testing::AssertionSuccess();
-		}
+		testing::AssertionResult SameBothWays() { return RebuildsAlikeWithAndWithoutShortcuts(*Reach, 1000); }
 	};
 }
 

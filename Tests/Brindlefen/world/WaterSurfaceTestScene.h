@@ -10,6 +10,7 @@
 #include "WaterSurfaceSwitches.h"
 
 #include <cmath>
+#include <cstring>
 
 class WaterSurfaceTest : public ReachTest
 {
@@ -173,6 +174,70 @@ testing::AssertionResult WindsUpward(const SectionType& Buffers)
 		if (((P2 - P0) ^ (P1 - P0)).Z < 0.0)
 		{
 			return testing::AssertionFailure() << "triangle " << T / 3 << " faces down";
+		}
+	}
+	return testing::AssertionSuccess();
+}
+
+/** Same length and the same bytes. */
+template <typename ElementType>
+testing::AssertionResult SameBits(const TArray<ElementType>& A, const TArray<ElementType>& B, const char* Name)
+{
+	if (A.Num() != B.Num())
+	{
+		return testing::AssertionFailure() << Name << ": " << A.Num() << " against " << B.Num() << " entries";
+	}
+	for (int32 Index = 0; Index < A.Num(); ++Index)
+	{
+		if (std::memcmp(&A[Index], &B[Index], sizeof(ElementType)) != 0)
+		{
+			return testing::AssertionFailure() << Name << " differs at entry " << Index;
+		}
+	}
+	return testing::AssertionSuccess();
+}
+
+/**
+ * Rebuilds the reach's surface with its shortcuts and without them and compares
+ * what each uploaded to section 0 and how many glint traces each ran; the
+ * surface must have at least MinVertices vertices to tell anything.
+ */
+inline testing::AssertionResult RebuildsAlikeWithAndWithoutShortcuts(ANativeRiverReach& Reach, int32 MinVertices)
+{
+	FWaterSurfaceTables& Tables = FReachTestAccess::WaterSurfaceTables(Reach);
+	UWorld* World = Reach.GetWorld();
+	const FName Tag(TEXT("WaterGlintOcclusion"));
+	// The spill state carries from one rebuild to the next, so both ways start from the same.
+	const TMap<FBarrierKey, FSpillSheetState> Spills = FReachTestAccess::SpillSheets(Reach);
+	Tables.bUseShortcuts = true;
+	int64 Before = World->GetTraceCount(Tag);
+	FReachTestAccess::RebuildWaterSurface(Reach);
+	const int64 FastTraces = World->GetTraceCount(Tag) - Before;
+	const FProcMeshSectionData Fast = *FReachTestAccess::Water(Reach)->GetSectionData(0);
+	FReachTestAccess::SpillSheets(Reach) = Spills;
+	Tables.bUseShortcuts = false;
+	Before = World->GetTraceCount(Tag);
+	FReachTestAccess::RebuildWaterSurface(Reach);
+	const int64 PlainTraces = World->GetTraceCount(Tag) - Before;
+	Tables.bUseShortcuts = true;
+	const FProcMeshSectionData& Plain = *FReachTestAccess::Water(Reach)->GetSectionData(0);
+	if (Fast.Vertices.Num() < MinVertices)
+	{
+		return testing::AssertionFailure() << "the scene has only " << Fast.Vertices.Num() << " vertices";
+	}
+	if (FastTraces != PlainTraces)
+	{
+		return testing::AssertionFailure() << FastTraces << " traces against " << PlainTraces;
+	}
+	for (const testing::AssertionResult& Result :
+		{SameBits(Fast.Vertices, Plain.Vertices, "positions"), SameBits(Fast.Normals, Plain.Normals, "normals"),
+			SameBits(Fast.UV0, Plain.UV0, "UV0"), SameBits(Fast.UV2, Plain.UV2, "UV2"),
+			SameBits(Fast.VertexColors, Plain.VertexColors, "colours"),
+			SameBits(Fast.Triangles, Plain.Triangles, "triangles")})
+	{
+		if (!Result)
+		{
+			return Result;
 		}
 	}
 	return testing::AssertionSuccess();

@@ -152,3 +152,16 @@ TEST_F(WaterSurfaceValleyTest, ADugChannelBesideTheRiverShowsWaterOnceItFills)
 		EXPECT_TRUE(Covered.count({X, Row})) << "its water shows at " << X;
 	}
 }
+
+TEST_F(WaterSurfaceValleyTest, TheShortcutsChangeNothingOnTheValleyInTheSun)
+{
+	SetUpTheGame();
+	// A few frames: the sky points the glint at the sun, and the river flows and spreads a little.
+	for (int32 Frame = 0; Frame < 5; ++Frame)
+	{
+		World->Tick(LEVELTICK_All, 0.1f);
+	}
+	ASSERT_TRUE(Access::bClimateOn(*Reach));
+	ASSERT_FALSE(Access::GlintDirection(*Reach).IsNearlyZero());
+	EXPECT_TRUE(RebuildsAlikeWithAndWithoutShortcuts(*Reach, 50000));
+}
