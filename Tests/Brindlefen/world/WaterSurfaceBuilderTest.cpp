@@ -1,14 +1,10 @@
+#include "ValleyReachFixture.h"
 #include "WaterSurfaceTestScene.h"
 
 #include <cmath>
 
 namespace
 {
-	/** The game mode's default switches. */
-	const TCHAR* const DefaultSwitches = TEXT(" -NativeRiverReach -WorldWater -BasinBuild -BasinFlowLook "
-		"-WorldWaterStitchedShore -WorldWaterFineShore -BasinGradeBrush -BasinFreeBuild -BasinSpillSheets "
-		"-BasinRicePaddies -BasinClimate");
-
 	struct FSwitchCase
 	{
 		const TCHAR* Line;
@@ -69,7 +65,7 @@ TEST_P(WaterSurfaceSwitchTest, SwitchesAreReadOnceFromTheCommandLine)
 // Fields: flow look, depth look, spill sheets, stitched shore, shore fringe, fine shore.
 INSTANTIATE_TEST_SUITE_P(Lines, WaterSurfaceSwitchTest,
 	testing::Values(FSwitchCase{TEXT(""), {false, false, false, false, false, false}},
-		FSwitchCase{DefaultSwitches, {true, false, true, true, true, true}},
+		FSwitchCase{DefaultGameSwitches, {true, false, true, true, true, true}},
 		FSwitchCase{TEXT("-WorldWaterShoreFringe"), {false, false, false, false, true, false}},
 		FSwitchCase{TEXT("-WorldWaterStitchedShore"), {false, false, false, true, true, false}},
 		FSwitchCase{TEXT("-WorldWaterFineShore -WorldWaterShoreFringe"), {false, false, false, false, true, false}},
@@ -184,7 +180,7 @@ TEST_F(WaterSurfaceBuilderTest, WithoutTheFlowLookOrSpillSheetsTransfersAreNotRe
 
 TEST_F(WaterSurfaceBuilderTest, DefaultSwitchesGiveWellFormedUpwardSurface)
 {
-	ASSERT_TRUE(UseSwitches(DefaultSwitches));
+	ASSERT_TRUE(UseSwitches(DefaultGameSwitches));
 	FillChannel();
 	for (int32 Cell : {500 + 410 * 1008, 501 + 410 * 1008})
 	{

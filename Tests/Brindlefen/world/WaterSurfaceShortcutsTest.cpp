@@ -3,16 +3,13 @@
 // the surface: each scene is built both ways and compared array for array.
 #include "Components/BoxComponent.h"
 #include "WaterSurfaceCells.h"
+#include "ValleyReachFixture.h"
 #include "WaterSurfaceTestScene.h"
 
 #include <cmath>
 
 namespace
 {
-	const TCHAR* const DefaultSwitches = TEXT(" -NativeRiverReach -WorldWater -BasinBuild -BasinFlowLook "
-		"-WorldWaterStitchedShore -WorldWaterFineShore -BasinGradeBrush -BasinFreeBuild -BasinSpillSheets "
-		"-BasinRicePaddies -BasinClimate");
-
 	class AShadeBlock : public AActor
 	{
 		UCLASS_BODY(AShadeBlock, AActor)
@@ -86,7 +83,7 @@ namespace
 
 TEST_F(WaterSurfaceShortcutsTest, RiverWithShoresAndShade)
 {
-	ASSERT_TRUE(UseSwitches(DefaultSwitches));
+	ASSERT_TRUE(UseSwitches(DefaultGameSwitches));
 	FillScene(1);
 	SunAndShade();
 	EXPECT_TRUE(SameBothWays());
@@ -100,7 +97,7 @@ TEST_F(WaterSurfaceShortcutsTest, RiverWithShoresAndShade)
 
 TEST_F(WaterSurfaceShortcutsTest, PiecesOpenAndClosedAndTheDemoDam)
 {
-	ASSERT_TRUE(UseSwitches(DefaultSwitches));
+	ASSERT_TRUE(UseSwitches(DefaultGameSwitches));
 	FillScene(2);
 	SunAndShade();
 	// A wall across the river, a closed and an open sluice beside it, and the dam's line in the scene.
