@@ -258,7 +258,8 @@ void FMeshPass::DrawTranslucent(const FRenderScene& Scene, FGpuMeshCache& Cache,
 	CurrentMaterial = -1;
 	Current = nullptr;
 	glEnable(GL_BLEND);
-	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	// Each translucent surface adds its light and passes on the second output's share of the background.
+	glBlendFunc(GL_ONE, GL_SRC1_COLOR);
 	glDepthMask(GL_FALSE);
 	for (const FDrawEntry& Entry : Translucent)
 	{

@@ -100,8 +100,10 @@ void main()
 	if (bReflective)
 	{
 		vec3 R = reflect(-V, normalize(WorldNormal + vec3(0.0, 0.0, 1e-6)));
+		// Low in the mirror stand the valley's banks and hills, darker than the sky above them.
+		float Banks = 0.2 + 0.8 * smoothstep(0.0, 0.35, R.z);
 		R.z = max(R.z, 0.02);
-		ReflectedSky = SkyRadiance(normalize(R), false);
+		ReflectedSky = SkyRadiance(normalize(R), false) * Banks;
 	}
 }
 )";
@@ -127,7 +129,11 @@ in vec2 UV2;
 in vec3 HazeColor;
 in float HazeAmount;
 in vec3 ReflectedSky;
-out vec4 OutColor;
+// Translucent surfaces give their own light and, per colour, how much of what
+// lies behind them comes through: the blend adds the first to the second times
+// the background, so water can tint the bed it shows.
+layout(location = 0, index = 0) out vec4 OutColor;
+layout(location = 0, index = 1) out vec4 OutTransmit;
 
 uniform vec4 BaseColor;
 uniform float Opacity;
@@ -203,7 +209,7 @@ void main()
 	float W0 = 1.0 - abs(Phase0 * 2.0 - 1.0);
 	vec2 Slope = RippleSlope(P - Flow * Phase0 * 2.5, Time) * W0
 		+ RippleSlope(P - Flow * Phase1 * 2.5 + vec2(3.7, 1.9), Time) * (1.0 - W0);
-	float Strength = 0.05 + 0.12 * clamp(length(Flow), 0.0, 1.0);
+	float Strength = 0.08 + 0.14 * clamp(length(Flow), 0.0, 1.0);
 	N = normalize(N + vec3(Slope * Strength, 0.0));
 	float Pattern = ValueNoise(P * 2.3 - Flow * Time * 1.5) * 0.6 + ValueNoise(P * 5.1 + Flow * Time) * 0.4;
 	float FoamMask = smoothstep(0.25, 0.85, Foam * (0.55 + 0.9 * Pattern));
@@ -244,22 +250,34 @@ void main()
 	}
 #endif
 	vec3 Radiance = Albedo / Pi * Irradiance;
+#endif
+	Alpha = clamp(Alpha, 0.0, 1.0);
+	vec3 Own = Radiance * Alpha;
+	vec3 Through = vec3(1.0 - Alpha);
+#if !UNLIT
 #if REFLECTIVE
-	// Water: a Fresnel share of the sky's reflection replaces what lies below.
+	// Water: a Fresnel share mirrors the sky; the rest is the water's own
+	// colour over the bed, which deeper water tints and hides.
 	float CosTheta = clamp(dot(N, V), 0.0, 1.0);
 	float Grazing = 1.0 - CosTheta;
 	float Grazing2 = Grazing * Grazing;
 	float F = (0.02 + 0.98 * Grazing2 * Grazing2 * Grazing) * (1.0 - Foam);
-	Radiance = Radiance * (1.0 - F) + Specular * (0.04 + F) * Glint;
-	float A = clamp(Alpha * (1.0 - F) + F, 0.0, 1.0);
-	Radiance = (Radiance * Alpha + ReflectedSky * F) / max(A, 1e-3);
-	Alpha = A;
+	vec3 Tint = BaseColor.rgb / max(max(BaseColor.r, BaseColor.g), max(BaseColor.b, 1e-3));
+	Own = ReflectedSky * F + Specular * (0.04 + F) * Glint + Own * (1.0 - F);
+	Through = (1.0 - F) * (1.0 - Alpha) * mix(vec3(1.0), Tint * 0.7, smoothstep(0.0, 0.3, Alpha));
 #elif SPECULAR
-	Radiance += Specular * 0.04 * Glint;
+	Own += Specular * 0.04 * Glint * Alpha;
 #endif
 #endif
-	Radiance = mix(Radiance, HazeColor, HazeAmount);
-	OutColor = vec4(Radiance, bTranslucent ? clamp(Alpha, 0.0, 1.0) : 1.0);
+	if (!bTranslucent)
+	{
+		Own = Radiance;
+		Through = vec3(0.0);
+	}
+	// The haze lies over what the surface adds; what shows through carries its own.
+	float Covered = 1.0 - dot(Through, vec3(1.0 / 3.0));
+	OutColor = vec4(mix(Own, HazeColor * Covered, HazeAmount), 1.0);
+	OutTransmit = vec4(Through, 0.0);
 }
 )";
 }

@@ -41,10 +41,10 @@ std::string ReadAll(const std::filesystem::path& Path)
 	return Text.str();
 }
 
-/** Runs the program on the generated valley without the game module's mode; Prefix goes before it (an environment). */
+/** Runs the program on the generated valley; Prefix goes before it (an environment). */
 FRun RunProgram(const std::filesystem::path& Directory, const std::string& Prefix, const std::string& Arguments)
 {
-	const std::string Command = Prefix + " '" BRINDLEFEN_PROGRAM "' --game-mode GameModeBase " + Arguments + " > '"
+	const std::string Command = Prefix + " '" BRINDLEFEN_PROGRAM "' " + Arguments + " > '"
 		+ (Directory / "out").string() + "' 2> '" + (Directory / "err").string() + "'";
 	const int Status = std::system(Command.c_str());
 	return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, ReadAll(Directory / "out"), ReadAll(Directory / "err")};
@@ -56,7 +56,8 @@ bool PngOfSize(const std::filesystem::path& Path, int Width, int Height)
 	return stbi_info(Path.string().c_str(), &W, &H, &Channels) == 1 && W == Width && H == Height;
 }
 
-const char* const View = " --view -637.5,-18825,900,-8,15";
+// The engine's own game mode: the level alone, seen from the dam site.
+const char* const View = " --game-mode GameModeBase --view -637.5,-18825,900,-8,15";
 }
 
 TEST(ProgramScreenshot, HeadlessRunWritesItsLastFrame)
@@ -90,9 +91,24 @@ TEST(ProgramScreenshot, WithoutADisplayTheProgramRunsHeadless)
 	const std::filesystem::path Directory = TestDirectory();
 	const std::filesystem::path Shot = Directory / "fallback.png";
 	const FRun Result = RunProgram(Directory, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
-		"--seconds 0.1 --size 64x36 --screenshot '" + Shot.string() + "'");
+		"--game-mode GameModeBase --seconds 0.1 --size 64x36 --screenshot '" + Shot.string() + "'");
 	ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
 	EXPECT_EQ(Result.Err, "brindlefen: no display, so the game runs headless (--headless) and writes a screenshot\n");
 	EXPECT_EQ(Result.Out, "--- HUD at 0.100 s\n--- screenshot at 0.100 s: " + Shot.string() + "\n");
 	EXPECT_TRUE(PngOfSize(Shot, 64, 36));
+}
+
+TEST(ProgramScreenshot, TheGameDrawsTheSameFrameTheSameWayEveryRun)
+{
+	// The whole game: the river reach with its water, climate and HUD, a second in.
+	const std::filesystem::path Directory = TestDirectory();
+	const std::filesystem::path First = Directory / "first.png", Second = Directory / "second.png";
+	const std::string Arguments = "--headless --seconds 1 --frame-time 0.05 --size 320x180 --screenshot ";
+	const FRun A = RunProgram(Directory, "", Arguments + "'" + First.string() + "'");
+	const FRun B = RunProgram(Directory, "", Arguments + "'" + Second.string() + "'");
+	ASSERT_EQ(A.ExitCode, 0) << A.Err;
+	ASSERT_EQ(B.ExitCode, 0) << B.Err;
+	EXPECT_NE(A.Out.find("BRINDLEFEN | WASD"), std::string::npos) << A.Out;
+	ASSERT_TRUE(PngOfSize(First, 320, 180));
+	EXPECT_EQ(ReadAll(First), ReadAll(Second));
 }

@@ -1,6 +1,7 @@
-// The demo valley drawn as the program draws it, from the start view at the
-// dam site: sky, ground and water each take a fair share of the picture, the
-// HUD's text shows, and the same frame renders to the same pixels.
+// The demo valley with the game running, drawn as the program draws it from the
+// player's start view at the dam site: sky, ground and the river's water each
+// take a fair share of the picture, the HUD's title shows, and the same frame
+// renders to the same pixels.
 
 #include "RenderTestSupport.h"
 
@@ -9,8 +10,10 @@
 #include "HudGeometry.h"
 
 #include "FrameDriver.h"
-#include "GameFramework/GameModeBase.h"
 #include "LevelLoader.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Paths.h"
+#include "UObject/Class.h"
 
 #include <algorithm>
 
@@ -18,15 +21,6 @@ namespace
 {
 constexpr int Width = 640;
 constexpr int Height = 360;
-
-/** The reach's start view: the dam site at vertex (495, 253), eye height over its ground, looking across the river. */
-FProgramOptions StartView()
-{
-	FProgramOptions Options;
-	Options.ViewLocation = FVector(-637.5, -18825.0, 900.0);
-	Options.ViewRotation = FRotator(-8.0, 15.0, 0.0);
-	return Options;
-}
 
 class ValleyRenderTest : public FRenderTest
 {
@@ -36,9 +30,13 @@ protected:
 		FRenderTest::SetUp();
 		FString Error;
 		const FString Project = TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR);
+		FPaths::SetProjectDir(Project);
+		FCommandLine::Set(TEXT(""));
 		ASSERT_TRUE(LoadAssetManifestFile(Project + TEXT("Content/AssetManifest.json"), Error)) << *Error;
 		ASSERT_TRUE(LoadLevelFile(Driver.GetWorld(), Project + TEXT("Content/Maps/DemoValley.json"), Error)) << *Error;
-		ASSERT_TRUE(Driver.StartGame(AGameModeBase::StaticClass(), &Error)) << *Error;
+		UClass* GameMode = UClass::FindClassByName(TEXT("QuillmoorTrialMode"));
+		ASSERT_NE(GameMode, nullptr);
+		ASSERT_TRUE(Driver.StartGame(GameMode, &Error)) << *Error;
 		Driver.SetCanvasSize(Width, Height);
 		Driver.Step(1.f / 60.f);
 	}
@@ -79,9 +77,11 @@ std::vector<EShare> Surfaces(FSceneRenderer& Renderer, FRenderScene Scene)
 
 TEST_F(ValleyRenderTest, StartViewShowsSkyGroundAndWaterWithTheHud)
 {
-	FFrameView View(StartView());
+	FFrameView View{FProgramOptions()};
 	ASSERT_TRUE(View.Build(Driver));
-	View.Scene.Hud.Texts.push_back({"BRINDLEFEN | WASD  Mouse look  Space jump  Esc releases mouse", {1.f, 1.f, 1.f, 1.f}, 24.f, 22.f, 1.2f});
+	ASSERT_FALSE(View.Scene.Hud.Texts.empty());
+	const FRenderHudText& Title = View.Scene.Hud.Texts[0];
+	EXPECT_EQ(Title.Text, "BRINDLEFEN | WASD  Mouse look  Space jump  Esc releases mouse");
 	std::vector<std::uint8_t> First, Second;
 	View.Renderer.RenderToImage(View.Scene, Width, Height, -1.f, First);
 	View.Renderer.RenderToImage(View.Scene, Width, Height, -1.f, Second);
@@ -93,19 +93,21 @@ TEST_F(ValleyRenderTest, StartViewShowsSkyGroundAndWaterWithTheHud)
 		Counts[static_cast<int>(S)] += 1;
 	}
 	const double Total = Width * Height;
-	// Looking across the river from its bank, a little down: sky above the hills,
-	// the valley's ground, the river in front.
+	// Looking across the river from its bank: sky above the hills, the valley's
+	// ground, the river in front.
 	EXPECT_GT(Counts[0] / Total, 0.15) << "sky";
 	EXPECT_LT(Counts[0] / Total, 0.6) << "sky";
 	EXPECT_GT(Counts[1] / Total, 0.2) << "ground";
 	EXPECT_GT(Counts[2] / Total, 0.05) << "water";
+	EXPECT_LT(Counts[2] / Total, 0.5) << "water";
 
 	// The title's white text stands inside its line.
-	const float Right = 24.f + FHudGeometry::TextWidth(View.Scene.Hud.Texts[0].Text, 1.2f);
+	const int Left = static_cast<int>(Title.X), Top = static_cast<int>(Title.Y);
+	const int Right = std::min(static_cast<int>(Title.X + FHudGeometry::TextWidth(Title.Text, Title.Scale)), Width);
 	int White = 0;
-	for (int Y = 22; Y < 22 + static_cast<int>(FHudGeometry::TextHeight(1.2f)); ++Y)
+	for (int Y = Top; Y < Top + static_cast<int>(FHudGeometry::TextHeight(Title.Scale)); ++Y)
 	{
-		for (int X = 24; X < std::min(static_cast<int>(Right), Width); ++X)
+		for (int X = Left; X < Right; ++X)
 		{
 			const FPixel P = PixelAt(First, Width, X, Y);
 			White += std::min({P.R, P.G, P.B}) > 240 ? 1 : 0;
