@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -103,6 +104,24 @@ FValley& Valley()
 	return Instance;
 }
 
+/** Vertices of the reach's water surface, 0 without the game. */
+double WaterVertices(const FValley& V)
+{
+	for (const AActor* Actor : V.Driver.GetWorld()->GetActorsInSpawnOrder())
+	{
+		for (const UActorComponent* Component : Actor->GetComponents())
+		{
+			const auto* Mesh = Cast<const UProceduralMeshComponent>(Component);
+			const FProcMeshSectionData* Data = Mesh != nullptr && Mesh->GetName() == TEXT("WaterSurface") ? Mesh->GetSectionData(0) : nullptr;
+			if (Data != nullptr)
+			{
+				return Data->Vertices.Num();
+			}
+		}
+	}
+	return 0.0;
+}
+
 void Report(benchmark::State& State)
 {
 	const FRenderStats& Stats = Valley().View->Renderer.LastStats();
@@ -128,12 +147,23 @@ BENCHMARK(BM_ValleyDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 static void BM_ValleyGameFrame(benchmark::State& State)
 {
 	FValley& V = Valley();
+	double UploadSeconds = 0.0, LongestUpload = 0.0;
+	int64_t Uploads = 0;
 	for (auto _ : State)
 	{
 		V.Driver.Step(1.f / 30.f);
 		V.Draw(1.f / 30.f);
+		// The reach rebuilds its water every 0.2 s of game time; those frames upload it.
+		const FRenderStats& Stats = V.View->Renderer.LastStats();
+		UploadSeconds += Stats.UploadSeconds;
+		LongestUpload = std::max(LongestUpload, Stats.UploadSeconds);
+		Uploads += static_cast<int64_t>(Stats.Uploads);
 	}
 	Report(State);
+	State.counters["uploads"] = static_cast<double>(Uploads);
+	State.counters["upload_ms_longest"] = LongestUpload * 1000.0;
+	State.counters["upload_ms_per_frame"] = UploadSeconds * 1000.0 / static_cast<double>(State.iterations());
+	State.counters["water_vertices"] = WaterVertices(V);
 }
 BENCHMARK(BM_ValleyGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -29,10 +29,12 @@ void AppendVertices(const TArray<FVector>& Positions, const TArray<FVector>& Nor
 	for (const FVector& P : Positions) Out.Positions.push_back(ToRender(P));
 	if (Normals.Num() == Count)
 	{
+		Out.Normals.reserve(static_cast<std::size_t>(Count));
 		for (const FVector& N : Normals) Out.Normals.push_back(ToRender(N));
 	}
 	if (UV0.Num() == Count)
 	{
+		Out.UV0.reserve(static_cast<std::size_t>(Count));
 		for (const FVector2D& UV : UV0) Out.UV0.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
 	}
 }
@@ -148,10 +150,24 @@ void FillProceduralMesh(const FProcMeshSectionData& Data, FRenderMeshData& Out)
 	AppendVertices(Data.Vertices, Data.Normals, Data.UV0, Out);
 	if (Data.VertexColors.Num() == Count)
 	{
-		for (const FLinearColor& C : Data.VertexColors) Out.Colors.push_back(Pack(C.ToFColor(Data.bSRGBConversion)));
+		Out.Colors.reserve(static_cast<std::size_t>(Count));
+		if (Data.bSRGBConversion)
+		{
+			for (const FLinearColor& C : Data.VertexColors) Out.Colors.push_back(Pack(C.ToFColor(true)));
+		}
+		else
+		{
+			// The engine's linear conversion, inline: each channel clamped and rounded to the nearest of 256 levels.
+			const auto Level = [](float V) { return static_cast<std::uint32_t>(std::clamp(V, 0.f, 1.f) * 255.f + 0.5f); };
+			for (const FLinearColor& C : Data.VertexColors)
+			{
+				Out.Colors.push_back(Level(C.R) | (Level(C.G) << 8) | (Level(C.B) << 16) | (Level(C.A) << 24));
+			}
+		}
 	}
 	if (Data.UV2.Num() == Count)
 	{
+		Out.UV2.reserve(static_cast<std::size_t>(Count));
 		for (const FVector2D& UV : Data.UV2) Out.UV2.push_back({static_cast<float>(UV.X), static_cast<float>(UV.Y)});
 	}
 	AppendTriangles(Data.Triangles, Count, Out);
