@@ -16,12 +16,6 @@ namespace
 	/** A glint direction with no component above this (1e-4 in single precision) means no light is up. */
 	constexpr double GlintNoLight = static_cast<double>(1e-4f);
 
-	struct FRecentGlintBucket
-	{
-		FGlintBucketKey Key;
-		float Value = 0.0f;
-		bool bSet = false;
-	};
 	constexpr int32 RecentGlintBuckets = 64;
 
 	int32 RecentGlintSlot(const FGlintBucketKey& Key)
@@ -35,6 +29,13 @@ namespace
 	{
 		return {FMath::FloorToInt32(P.X / GlintBucketSizeXY), FMath::FloorToInt32(P.Y / GlintBucketSizeXY),
 			FMath::FloorToInt32(P.Z / GlintBucketSizeZ)};
+	}
+
+	/** The bucket a position lies in or beside, from products rather than quotients: only for finding a slot. */
+	FGlintBucketKey NearGlintBucketOf(const FVector& P)
+	{
+		return {FMath::FloorToInt32(P.X * (1.0 / GlintBucketSizeXY)), FMath::FloorToInt32(P.Y * (1.0 / GlintBucketSizeXY)),
+			FMath::FloorToInt32(P.Z * (1.0 / GlintBucketSizeZ))};
 	}
 
 	/**
@@ -78,6 +79,13 @@ namespace
 		/** Far above the quotient's relative rounding of 2^-53, with room for the rounding of High itself. */
 		static constexpr double SureMargin = 1.0 / 35184372088832.0;
 	};
+
+	/** A bucket met a little earlier, with its visibility; its box starts empty. */
+	struct FRecentGlintBucket
+	{
+		FSureGlintBucket Box;
+		float Value = 0.0f;
+	};
 }
 
 void ANativeRiverReach::ApplyGlintOcclusion(
@@ -98,8 +106,8 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 	}
 
 	const UWorld* World = GetWorld();
-	// Vertices near each other share their buckets, so the last few are kept at hand without the cache's
-	// hashing, and a vertex inside the last one's bucket needs not even its key.
+	// Vertices near each other share their buckets. A vertex surely inside the last one's bucket, or inside a
+	// recent bucket found by its nearby key, needs neither its key's quotients nor the cache's hashing.
 	const bool bUseShortcuts = WaterSurfaceTables.bUseShortcuts;
 	FRecentGlintBucket Recent[RecentGlintBuckets];
 	FSureGlintBucket Last;
@@ -108,19 +116,25 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		const FVector& P = Vertices[Index];
-		if (bUseShortcuts && Last.Contains(P))
+		if (bUseShortcuts)
 		{
-			Buffers.UV2.Add(FVector2D(LastValue, 0.0));
-			continue;
+			if (Last.Contains(P))
+			{
+				Buffers.UV2.Add(FVector2D(LastValue, 0.0));
+				continue;
+			}
+			const FRecentGlintBucket& Near = Recent[RecentGlintSlot(NearGlintBucketOf(P))];
+			if (Near.Box.Contains(P))
+			{
+				Last = Near.Box;
+				LastValue = Near.Value;
+				Buffers.UV2.Add(FVector2D(LastValue, 0.0));
+				continue;
+			}
 		}
 		const FGlintBucketKey Key = GlintBucketOf(P);
-		FRecentGlintBucket& Slot = Recent[RecentGlintSlot(Key)];
 		float Value;
-		if (bUseShortcuts && Slot.bSet && Slot.Key == Key)
-		{
-			Value = Slot.Value;
-		}
-		else if (const float* Cached = GlintCache.Find(Key))
+		if (const float* Cached = GlintCache.Find(Key))
 		{
 			Value = *Cached;
 		}
@@ -133,11 +147,11 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 			Value = bBlocked ? 0.0f : 1.0f;
 			GlintCache.Add(Key, Value);
 		}
-		Slot.Key = Key;
-		Slot.Value = Value;
-		Slot.bSet = true;
 		Last.Set(Key);
 		LastValue = Value;
+		FRecentGlintBucket& Slot = Recent[RecentGlintSlot(Key)];
+		Slot.Box = Last;
+		Slot.Value = Value;
 		Buffers.UV2.Add(FVector2D(Value, 0.0));
 	}
 }
