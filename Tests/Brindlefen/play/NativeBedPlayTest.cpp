@@ -3,25 +3,14 @@
 // which is its own ground, and the native bed's water runs and is redrawn.
 #include "Components/CapsuleComponent.h"
 #include "Engine/World.h"
-#include "FrameDriver.h"
-#include "GameFramework/PlayerController.h"
-#include "LevelLoader.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Paths.h"
 #include "ProceduralMeshComponent.h"
-#include "QuillmoorTrialMode.h"
-#include "QuillmoorWalker.h"
-#include "ReachTestAccess.h"
-
-#include <gtest/gtest.h>
+#include "ValleyPlayTest.h"
 
 #include <string>
 
 namespace
 {
-	using Access = FReachTestAccess;
-
-	class NativeBedPlayTest : public testing::Test
+	class NativeBedPlayTest : public ValleyPlayTest
 	{
 	protected:
 		void SetUp() override
@@ -29,19 +18,7 @@ namespace
 			// Room for " -NativeRiverReach" and no more of the default switches.
 			std::string Line = "Game -Filler=";
 			Line.append(16384 - 18 - Line.size(), 'x');
-			FCommandLine::Set(Line.c_str());
-
-			const FString ProjectDir(TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR));
-			FPaths::SetProjectDir(ProjectDir);
-			FString Error;
-			ASSERT_TRUE(LoadAssetManifestFile(ProjectDir + TEXT("Content/AssetManifest.json"), Error)) << *Error;
-			ASSERT_TRUE(LoadLevelFile(Driver.GetWorld(), ProjectDir + TEXT("Content/Maps/DemoValley.json"), Error))
-				<< *Error;
-			ASSERT_TRUE(Driver.StartGame(AQuillmoorTrialMode::StaticClass(), &Error)) << *Error;
-			Walker = Cast<AQuillmoorWalker>(Driver.GetPlayerController()->GetPawn());
-			ASSERT_NE(Walker, nullptr);
-			Reach = Cast<ANativeRiverReach>(Walker->Patch);
-			ASSERT_NE(Reach, nullptr);
+			StartGame(Line.c_str());
 		}
 
 		/** Window vertex (M, I)'s ground, cm. */
@@ -61,9 +38,6 @@ namespace
 			return Volume;
 		}
 
-		FFrameDriver Driver;
-		AQuillmoorWalker* Walker = nullptr;
-		ANativeRiverReach* Reach = nullptr;
 	};
 }
 

@@ -105,7 +105,7 @@ TEST_F(PieceCandidatesTest, AFreeCandidateWithNothingToSnapToIsCentredOnTheAim)
 
 TEST_F(PieceCandidatesTest, AnEndNearAWallsEndSnapsOnWithTheHeadingKept)
 {
-	const FBarrierKey Wall = PlaceFree(VertexAt(100, 100), VertexAt(101, 100), 790.0);
+	PlaceFree(VertexAt(100, 100), VertexAt(101, 100), 790.0);
 	const FVector2D WallEnd = VertexAt(101, 100);
 	Access::ToolHeading(*Reach) = 30.0;
 	// The candidate's end A lies 39 cm from the wall's end B.
@@ -131,7 +131,6 @@ TEST_F(PieceCandidatesTest, AnEndNearAWallsEndSnapsOnWithTheHeadingKept)
 	EXPECT_EQ(Locked.TopCm, 970.0);
 	Access::LockedTopCm(*Reach) = 970.5;
 	EXPECT_FALSE(Free(Aim).bEndSnapped);
-	(void)Wall;
 }
 
 TEST_F(PieceCandidatesTest, AHeadingSquareToAWallTurnsToItsNormal)

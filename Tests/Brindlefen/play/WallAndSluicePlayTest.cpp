@@ -2,21 +2,10 @@
 // channel out of the river's east bank, walls it off with two walls and a
 // sluice, digs on to the river, and the water stops at the wall; then opens the
 // sluice with E, and the water runs on into the far part of the channel.
-#include "Engine/World.h"
-#include "FrameDriver.h"
-#include "GameFramework/PlayerController.h"
-#include "LevelLoader.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Paths.h"
-#include "QuillmoorTrialMode.h"
-#include "QuillmoorWalker.h"
-#include "ReachTestAccess.h"
-
-#include <gtest/gtest.h>
+#include "ValleyPlayTest.h"
 
 namespace
 {
-	using Access = FReachTestAccess;
 	constexpr float Frame = 1.0f / 60.0f;
 
 	/** The channel runs along cell row 210 from column 509, by the water's east edge, to 517. */
@@ -26,23 +15,12 @@ namespace
 	/** The wall stands on the column line of vertex 514 across the three rows the digging lowers. */
 	constexpr double WallLine = 514.05;
 
-	class WallAndSluicePlayTest : public testing::Test
+	class WallAndSluicePlayTest : public ValleyPlayTest
 	{
 	protected:
 		void SetUp() override
 		{
-			FCommandLine::Set(TEXT("Game"));
-			const FString ProjectDir(TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR));
-			FPaths::SetProjectDir(ProjectDir);
-			FString Error;
-			ASSERT_TRUE(LoadAssetManifestFile(ProjectDir + TEXT("Content/AssetManifest.json"), Error)) << *Error;
-			ASSERT_TRUE(LoadLevelFile(Driver.GetWorld(), ProjectDir + TEXT("Content/Maps/DemoValley.json"), Error))
-				<< *Error;
-			ASSERT_TRUE(Driver.StartGame(AQuillmoorTrialMode::StaticClass(), &Error)) << *Error;
-			Walker = Cast<AQuillmoorWalker>(Driver.GetPlayerController()->GetPawn());
-			ASSERT_NE(Walker, nullptr);
-			Reach = Cast<ANativeRiverReach>(Walker->Patch);
-			ASSERT_NE(Reach, nullptr);
+			StartGame(TEXT("Game"));
 			ASSERT_TRUE(Access::bToolsEnabled(*Reach));
 		}
 
@@ -83,10 +61,6 @@ namespace
 
 		const FPatchModel& Model() const { return *Access::WorldModel(*Reach); }
 		double Depth(int32 X, int32 Y) const { return Model().Depth(X, Y); }
-
-		FFrameDriver Driver;
-		AQuillmoorWalker* Walker = nullptr;
-		ANativeRiverReach* Reach = nullptr;
 	};
 }
 
