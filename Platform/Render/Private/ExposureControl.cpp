@@ -26,7 +26,7 @@ float FExposureControl::TargetEV(const FRenderExposure& S, std::vector<float>& L
 		Sum += LogLuminance[I];
 	}
 	// EV100 of a mean luminance L is log2(L * 100 / 12.5).
-	const float EV = static_cast<float>(Sum / static_cast<double>(Last - First)) + 3.f;
+	const float EV = static_cast<float>(Sum / static_cast<double>(Last - First)) + 3.f + MeterOffsetEV;
 	const float Min = std::min(S.MinBrightness, S.MaxBrightness);
 	return std::clamp(EV, Min, S.MaxBrightness);
 }
@@ -47,5 +47,5 @@ float FExposureControl::Advance(float Target, const FRenderExposure& S, float De
 
 float FExposureControl::Scale(float EV100, float Bias)
 {
-	return std::exp2(Bias + CalibrationEV - EV100) / 1.2f;
+	return std::exp2(Bias + CalibrationEV + MeterOffsetEV - EV100) / 1.2f;
 }

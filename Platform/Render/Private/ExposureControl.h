@@ -13,10 +13,16 @@
 class FExposureControl
 {
 public:
-	/** Offsets our lighting model's units so that the engine's bias values look as intended. */
-	static constexpr float CalibrationEV = 6.f;
+	/**
+	 * Our scene luminances sit this many stops below those the engine's
+	 * brightness range is written for: the meter reads them raised by it, so
+	 * that the climate's day, dusk and night ranges clamp where they were meant to.
+	 */
+	static constexpr float MeterOffsetEV = 3.3f;
+	/** With the offset, maps the engine's bias values onto our lighting model's units. */
+	static constexpr float CalibrationEV = 2.7f;
 
-	/** The EV100 the settings aim at for these samples of log2 luminance (reordered in place). */
+	/** The EV100 the settings aim at for these samples of log2 luminance (reordered in place), in the engine's terms. */
 	static float TargetEV(const FRenderExposure& Settings, std::vector<float>& LogLuminance);
 
 	/** Moves the adapted EV100 towards Target; a negative DeltaSeconds jumps there. */

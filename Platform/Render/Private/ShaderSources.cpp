@@ -356,8 +356,13 @@ vec3 ToSrgb(vec3 C)
 }
 void main()
 {
-	vec3 C = texelFetch(Scene, ivec2(gl_FragCoord.xy), 0).rgb * Exposure;
-	OutColor = vec4(ToSrgb(Filmic(C)), 1.0);
+	vec3 C = texelFetch(Scene, ivec2(gl_FragCoord.xy), 0).rgb;
+	// In dim light colours fade to a bluish grey, as eyes see by night; what a
+	// lamp lights keeps its colours.
+	float Luminance = dot(C, vec3(0.2126, 0.7152, 0.0722));
+	float Night = 1.0 - smoothstep(0.3, 6.0, Luminance);
+	C = mix(C, Luminance * vec3(0.55, 0.72, 1.2), 0.75 * Night);
+	OutColor = vec4(ToSrgb(Filmic(C * Exposure)), 1.0);
 }
 )";
 }

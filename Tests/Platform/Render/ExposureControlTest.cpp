@@ -19,22 +19,23 @@ TEST(ExposureControl, HistogramAveragesItsPercentBandAndClamps)
 		Samples.push_back(static_cast<float>((I * 7) % 20));
 	}
 	std::vector<float> Copy = Samples;
-	// EV100 = log2(L * 100 / 12.5) = mean log2 L + 3.
-	EXPECT_FLOAT_EQ(FExposureControl::TargetEV(Settings, Copy), 15.f);
+	// EV100 = log2(L * 100 / 12.5) = mean log2 L + 3, in the engine's terms a further offset up.
+	const float Offset = FExposureControl::MeterOffsetEV;
+	EXPECT_FLOAT_EQ(FExposureControl::TargetEV(Settings, Copy), 15.f + Offset);
 
 	Settings.MaxBrightness = 11.f;
 	Copy = Samples;
 	EXPECT_FLOAT_EQ(FExposureControl::TargetEV(Settings, Copy), 11.f);
-	Settings.MinBrightness = 16.f;
+	Settings.MinBrightness = 19.f;
 	Settings.MaxBrightness = 20.f;
 	Copy = Samples;
-	EXPECT_FLOAT_EQ(FExposureControl::TargetEV(Settings, Copy), 16.f);
+	EXPECT_FLOAT_EQ(FExposureControl::TargetEV(Settings, Copy), 19.f);
 
 	// Basic metering takes the mean of everything: 9.5 + 3.
 	Settings = FRenderExposure{};
 	Settings.Method = ERenderExposureMethod::Basic;
 	Copy = Samples;
-	EXPECT_FLOAT_EQ(FExposureControl::TargetEV(Settings, Copy), 12.5f);
+	EXPECT_FLOAT_EQ(FExposureControl::TargetEV(Settings, Copy), 12.5f + Offset);
 	Settings.Method = ERenderExposureMethod::Manual;
 	EXPECT_FLOAT_EQ(FExposureControl::TargetEV(Settings, Copy), 0.f);
 }

@@ -5,7 +5,6 @@
 
 #include "FrameDriver.h"
 #include "LevelLoader.h"
-#include "Misc/CommandLine.h"
 #include "Misc/Paths.h"
 #include "UObject/Class.h"
 
@@ -15,7 +14,6 @@ TEST(MouseCapture, FollowsTheWalkersEscapeAndClick)
 {
 	const FString Project = TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR);
 	FPaths::SetProjectDir(Project);
-	FCommandLine::Set(TEXT(""));
 	FFrameDriver Driver;
 	FString Error;
 	ASSERT_TRUE(LoadAssetManifestFile(Project + TEXT("Content/AssetManifest.json"), Error)) << *Error;

@@ -54,15 +54,16 @@ FRenderScene SmallScene(FTestMeshSource& Source)
 	Glass.Opacity = 0.5f;
 	Scene.Materials = {Red, Glass};
 	Scene.Meshes = {{1, 1, {}, 0}, {2, 1, {}, 1}};
-	// Pi lux straight onto the faces: a diffuse face shows its albedo in cd/m2.
+	// 1000 pi lux straight onto the faces: a diffuse face shows 1000 times its
+	// albedo in cd/m2, daylight, where colours stay as they are.
 	FRenderDirectionalLight Light;
 	Light.Direction = {1.f, 0.f, 0.f};
-	Light.Intensity = Pi;
+	Light.Intensity = 1000.f * Pi;
 	Scene.DirectionalLights = {Light};
-	// A fixed EV of 0 with the bias that makes the exposure scale exactly 1.
+	// A fixed EV of 0 with the bias that makes the exposure scale exactly 1 / 1000.
 	Scene.Exposure.MinBrightness = 0.f;
 	Scene.Exposure.MaxBrightness = 0.f;
-	Scene.Exposure.Bias = std::log2(1.2f) - FExposureControl::CalibrationEV;
+	Scene.Exposure.Bias = std::log2(1.2f / 1000.f) - FExposureControl::CalibrationEV - FExposureControl::MeterOffsetEV;
 	Scene.Hud.CanvasWidth = Width;
 	Scene.Hud.CanvasHeight = Height;
 	Scene.Hud.Texts.push_back({"BRINDLEFEN", {1.f, 1.f, 1.f, 1.f}, 8.f, 150.f, 1.f});

@@ -11,7 +11,6 @@
 
 #include "FrameDriver.h"
 #include "LevelLoader.h"
-#include "Misc/CommandLine.h"
 #include "Misc/Paths.h"
 #include "UObject/Class.h"
 
@@ -31,7 +30,6 @@ protected:
 		FString Error;
 		const FString Project = TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR);
 		FPaths::SetProjectDir(Project);
-		FCommandLine::Set(TEXT(""));
 		ASSERT_TRUE(LoadAssetManifestFile(Project + TEXT("Content/AssetManifest.json"), Error)) << *Error;
 		ASSERT_TRUE(LoadLevelFile(Driver.GetWorld(), Project + TEXT("Content/Maps/DemoValley.json"), Error)) << *Error;
 		UClass* GameMode = UClass::FindClassByName(TEXT("QuillmoorTrialMode"));
@@ -59,6 +57,7 @@ std::vector<EShare> Surfaces(FSceneRenderer& Renderer, FRenderScene Scene)
 		const bool bWater = Material.bTranslucent;
 		Material = FRenderMaterial{};
 		Material.bUnlit = true;
+		Material.Emissive = 1000.f;
 		Material.BaseColor = bWater ? FRenderColor{0.f, 0.f, 1.f, 1.f} : FRenderColor{0.f, 1.f, 0.f, 1.f};
 	}
 	Scene.DirectionalLights.clear();
