@@ -83,6 +83,11 @@ FVector ANativeRiverReach::GridPieceEndPoint(const FBarrierKey& Key, int32 End, 
 
 bool ANativeRiverReach::IsFaceClosed(int32 X0, int32 Y0, int32 X1, int32 Y1) const
 {
-	const FBarrierPiece* Piece = FindPieceOfFace(FBarrierKey::FaceBetween(X0, Y0, X1, Y1));
+	const FBarrierKey Face = FBarrierKey::FaceBetween(X0, Y0, X1, Y1);
+	if (!WaterSurfaceTables.PieceFaces.MayHavePiece(Face))
+	{
+		return false;
+	}
+	const FBarrierPiece* Piece = FindPieceOfFace(Face);
 	return Piece && !Piece->bOpen;
 }

@@ -17,8 +17,14 @@ namespace
 void ANativeRiverReach::AccumulateSpill(FSpillAccumulatorMap& SpillAccumulators, int32 FromCell, int32 ToCell,
 	double Rate, const FVector2D& Flow) const
 {
-	const FBarrierPiece* Piece = FindPieceOfFace(FBarrierKey::FaceBetween(
-		FromCell % ReachGridCells, FromCell / ReachGridCells, ToCell % ReachGridCells, ToCell / ReachGridCells));
+	const FBarrierKey Face = FBarrierKey::FaceBetween(
+		FromCell % ReachGridCells, FromCell / ReachGridCells, ToCell % ReachGridCells, ToCell / ReachGridCells);
+	// Most transfers cross no piece; the mask says so without hashing the face.
+	if (!WaterSurfaceTables.PieceFaces.MayHavePiece(Face))
+	{
+		return;
+	}
+	const FBarrierPiece* Piece = FindPieceOfFace(Face);
 	if (!Piece || Piece->bOpen)
 	{
 		return;

@@ -65,6 +65,12 @@ void ANativeRiverReach::RebuildWaterSurface()
 	FWaterSurfaceTables& Tables = WaterSurfaceTables;
 	Tables.Reset(ReachCellCount);
 
+	// Most faces the surface asks about hold no piece; the mask answers those without a lookup.
+	if (!BarrierPieces.IsEmpty() && Tables.bUseShortcuts)
+	{
+		Tables.PieceFaces.Build(BarrierPieces, FaceOwners, StackLinks);
+	}
+
 	if (Switches.bFlowLook || Switches.bSpillSheets)
 	{
 		BuildFlowField(Tables.FlowField, Tables.SpillAccumulators);
@@ -113,6 +119,7 @@ void ANativeRiverReach::RebuildWaterSurface()
 		ApplyGlintOcclusion(Tables.Emit.SurfaceBuffers, Tables.GlintCache, GlintQueryParams);
 	}
 	UploadMeshSection(Tables.Emit.SurfaceBuffers, Water, 0, false);
+	Tables.PieceFaces.Release();
 }
 
 void ANativeRiverReach::MarkSplitVertices(FWaterVertexMemo& Memo) const

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "GlintCache.h"
+#include "PieceFaceMask.h"
 #include "SpillSheetState.h"
 #include "WaterEmitContext.h"
 #include "WaterFlowField.h"
@@ -15,6 +16,8 @@ struct FWaterSurfaceTables
 {
 	FWaterFlowField FlowField;
 	FSpillAccumulatorMap SpillAccumulators;
+	/** The faces that may lead to a piece, while the rebuild runs. */
+	FPieceFaceMask PieceFaces;
 	FWaterEmitContext Emit;
 	/** Section 1: the spill sheets, and the sheets in the order they were built. */
 	FMeshSectionBuffers SheetBuffers;
@@ -25,8 +28,8 @@ struct FWaterSurfaceTables
 	FWaterVertexMemo VertexMemo;
 	/**
 	 * Off: the rebuild skips its shortcuts (each vertex made once, the glint
-	 * pass's memory of recent buckets), so tests can check that both ways give
-	 * the same meshes.
+	 * pass's memory of recent buckets, the mask of faces that may hold a
+	 * piece), so tests can check that both ways give the same meshes.
 	 */
 	bool bUseShortcuts = true;
 

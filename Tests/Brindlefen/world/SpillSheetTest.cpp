@@ -1,6 +1,7 @@
 #include "WaterSurfaceTestScene.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -438,4 +439,66 @@ TEST_F(SpillSheetTest, DefaultSwitchesGiveWellFormedSectionsWithSheets)
 	EXPECT_EQ(Access::Water(*Reach)->GetMalformedUploadCount(), 0);
 	// The sheets' green is each its own strength: 0.2 cm apart they are not one curtain.
 	EXPECT_NE(Sheets.VertexColors[0].G, Sheets.VertexColors[16].G);
+}
+
+TEST_F(SpillSheetTest, TheRebuildsShortcutsChangeNoSheetAndNoCut)
+{
+	ASSERT_TRUE(UseSwitches(DefaultSwitches));
+	// A weir across a pond, spilling into a lower one in which two free walls cross.
+	for (int32 Y = 95; Y <= 110; ++Y)
+	{
+		for (int32 X = 95; X <= 110; ++X)
+		{
+			SetWater(X, Y, Y < 100 ? 0.55 : 0.2 + 0.004 * ((X * 7 + Y * 3) % 5));
+		}
+	}
+	for (int32 X = 95; X <= 110; ++X)
+	{
+		const FBarrierKey Wall = PlaceGridPiece(X, 99, X, 100);
+		Access::BarrierPieces(*Reach).FindChecked(Wall).TopCm = TopCm;
+		Transfer(X + 99 * 1008, X + 100 * 1008, 0.0005 + 0.0001 * (X % 3));
+	}
+	for (const double Degrees : {30.0, 120.0})
+	{
+		const double Radians = Degrees * UE_PI / 180.0;
+		const FVector2D Half = FVector2D(std::cos(Radians), std::sin(Radians)) * 37.5;
+		const FVector2D Middle(V(104) + 20.0, V(105) + 30.0);
+		FBarrierPiece Free;
+		Free.EndA = Middle - Half;
+		Free.EndB = Middle + Half;
+		Access::ComputePieceFaces(*Reach, Free);
+		TArray<FBarrierKey> Faces(Free.BlockedFaces);
+		const FBarrierKey Key = PlaceFreePiece(Free.EndA, Free.EndB, -500.0, {});
+		FBarrierPiece& Placed = Access::BarrierPieces(*Reach).FindChecked(Key);
+		for (const FBarrierKey& Face : Faces)
+		{
+			Placed.BlockedFaces.Add(Face);
+			Access::FaceOwners(*Reach).Add(Face, Key);
+		}
+	}
+	Access::RebuildWaterSurface(*Reach);
+	ASSERT_GT(SheetList().Num(), 10);
+	ASSERT_FALSE(Access::WaterSurfaceTables(*Reach).Emit.PieceCuts.IsEmpty());
+
+	FWaterSurfaceTables& Tables = Access::WaterSurfaceTables(*Reach);
+	const TMap<FBarrierKey, FSpillSheetState> Spills = Access::SpillSheets(*Reach);
+	Access::RebuildWaterSurface(*Reach);
+	const FProcMeshSectionData Surface = *Section(0);
+	const FProcMeshSectionData Sheets = *Section(1);
+	Access::SpillSheets(*Reach) = Spills;
+	Tables.bUseShortcuts = false;
+	Access::RebuildWaterSurface(*Reach);
+	Tables.bUseShortcuts = true;
+	const auto Same = [](const auto& A, const auto& B)
+	{ return A.Num() == B.Num() && std::memcmp(A.GetData(), B.GetData(), A.Num() * sizeof(A[0])) == 0; };
+	for (const auto& [Fast, Plain] : {std::pair(&Surface, Section(0)), std::pair(&Sheets, Section(1))})
+	{
+		EXPECT_TRUE(Same(Fast->Vertices, Plain->Vertices));
+		EXPECT_TRUE(Same(Fast->Normals, Plain->Normals));
+		EXPECT_TRUE(Same(Fast->UV0, Plain->UV0));
+		EXPECT_TRUE(Same(Fast->UV1, Plain->UV1));
+		EXPECT_TRUE(Same(Fast->UV2, Plain->UV2));
+		EXPECT_TRUE(Same(Fast->VertexColors, Plain->VertexColors));
+		EXPECT_TRUE(Same(Fast->Triangles, Plain->Triangles));
+	}
 }
