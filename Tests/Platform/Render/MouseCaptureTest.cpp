@@ -3,24 +3,12 @@
 
 #include "FramePresenters.h"
 
-#include "FrameDriver.h"
-#include "LevelLoader.h"
-#include "Misc/Paths.h"
-#include "UObject/Class.h"
-
-#include <gtest/gtest.h>
+#include "ValleyGame.h"
 
 TEST(MouseCapture, FollowsTheWalkersEscapeAndClick)
 {
-	const FString Project = TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR);
-	FPaths::SetProjectDir(Project);
 	FFrameDriver Driver;
-	FString Error;
-	ASSERT_TRUE(LoadAssetManifestFile(Project + TEXT("Content/AssetManifest.json"), Error)) << *Error;
-	ASSERT_TRUE(LoadLevelFile(Driver.GetWorld(), Project + TEXT("Content/Maps/DemoValley.json"), Error)) << *Error;
-	UClass* GameMode = UClass::FindClassByName(TEXT("QuillmoorTrialMode"));
-	ASSERT_NE(GameMode, nullptr);
-	ASSERT_TRUE(Driver.StartGame(GameMode, &Error)) << *Error;
+	ASSERT_NO_FATAL_FAILURE(StartValleyGame(Driver));
 	Driver.Step(1.f / 30.f);
 	EXPECT_TRUE(WantsMouseCaptured(Driver)) << "play starts with the mouse held";
 

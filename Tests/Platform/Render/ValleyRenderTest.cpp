@@ -9,10 +9,7 @@
 #include "GameProgram.h"
 #include "HudGeometry.h"
 
-#include "FrameDriver.h"
-#include "LevelLoader.h"
-#include "Misc/Paths.h"
-#include "UObject/Class.h"
+#include "ValleyGame.h"
 
 #include <algorithm>
 
@@ -27,14 +24,7 @@ protected:
 	void SetUp() override
 	{
 		FRenderTest::SetUp();
-		FString Error;
-		const FString Project = TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR);
-		FPaths::SetProjectDir(Project);
-		ASSERT_TRUE(LoadAssetManifestFile(Project + TEXT("Content/AssetManifest.json"), Error)) << *Error;
-		ASSERT_TRUE(LoadLevelFile(Driver.GetWorld(), Project + TEXT("Content/Maps/DemoValley.json"), Error)) << *Error;
-		UClass* GameMode = UClass::FindClassByName(TEXT("QuillmoorTrialMode"));
-		ASSERT_NE(GameMode, nullptr);
-		ASSERT_TRUE(Driver.StartGame(GameMode, &Error)) << *Error;
+		ASSERT_NO_FATAL_FAILURE(StartValleyGame(Driver));
 		Driver.SetCanvasSize(Width, Height);
 		Driver.Step(1.f / 60.f);
 	}
