@@ -1,6 +1,6 @@
 #include "Containers/Array.h"
 #include "Containers/ArrayView.h"
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 
 #include <gtest/gtest.h>
 

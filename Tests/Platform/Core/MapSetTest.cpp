@@ -2,7 +2,7 @@
 // and fringe sets are walked in.
 #include "Containers/Map.h"
 #include "Containers/Set.h"
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 #include "Math/IntPoint.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Math/RotationMatrix.h"
 #include "Math/Rotator.h"
 #include "Math/Transform.h"
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"
 

@@ -1,5 +1,5 @@
 #include "Containers/Map.h"
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 #include "UObject/NameTypes.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "CoreTypes.h"
 #include "Containers/ContainerAllocationPolicies.h"
 #include "Misc/AssertionMacros.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/CoreTemplates.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "Misc/AssertionMacros.h"
 #include "Templates/Tuple.h"
 #include "Templates/TypeHash.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/CoreTemplates.h"
 
 #include <initializer_list>
 

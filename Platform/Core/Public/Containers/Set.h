@@ -14,7 +14,7 @@
 #include "Containers/ContainerAllocationPolicies.h"
 #include "Misc/AssertionMacros.h"
 #include "Templates/TypeHash.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/CoreTemplates.h"
 
 #include <initializer_list>
 #include <memory>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "CoreTypes.h"
-#include "Containers/UnrealString.h"
-#include "Math/UnrealMathUtility.h"
+#include "Containers/String.h"
+#include "Math/MathUtility.h"
 #include "Math/Vector.h"
 #include "Templates/TypeHash.h"
 

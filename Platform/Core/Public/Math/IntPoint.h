@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CoreTypes.h"
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 #include "Templates/TypeHash.h"
 
 #include <iosfwd>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreTypes.h"
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 #include "Math/Axis.h"
 #include "Math/Matrix.h"
 #include "Math/Quat.h"

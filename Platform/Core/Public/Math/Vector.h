@@ -2,10 +2,10 @@
 #pragma once
 
 #include "CoreTypes.h"
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 #include "Math/IntPoint.h"
 #include "Math/IntVector.h"
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 #include "Math/Vector2D.h"
 #include "Templates/TypeHash.h"
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "CoreTypes.h"
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 #include "Math/IntPoint.h"
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 #include "Templates/TypeHash.h"
 
 #include <iosfwd>

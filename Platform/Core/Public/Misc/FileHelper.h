@@ -4,7 +4,7 @@
 #include "CoreTypes.h"
 #include "Containers/Array.h"
 #include "Containers/ArrayView.h"
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 
 enum EFileRead
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Templates/TypeHash.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/CoreTemplates.h"
 
 #include <type_traits>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreTypes.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/CoreTemplates.h"
 
 #include <cstddef>
 #include <memory>
