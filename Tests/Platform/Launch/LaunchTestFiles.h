@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +23,7 @@ namespace LaunchTest
 	{
 		const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
 		std::filesystem::path Path = std::filesystem::path(::testing::TempDir()) /
-			("brindlefen_" + std::string(Info->test_suite_name()) + "_" + Info->name());
+			("brindlefen_" + std::string(Info->test_suite_name()) + "_" + Info->name() + "_" + std::to_string(getpid()));
 		std::filesystem::remove_all(Path);
 		std::filesystem::create_directories(Path);
 		return Path;

@@ -30,7 +30,7 @@ namespace
 	{
 		const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
 		const std::filesystem::path Directory =
-			std::filesystem::path(::testing::TempDir()) / ("brindlefen_run_" + std::string(Info->name()));
+			std::filesystem::path(::testing::TempDir()) / ("brindlefen_run_" + std::string(Info->name()) + "_" + std::to_string(getpid()));
 		std::filesystem::create_directories(Directory);
 		std::string Command = "'" BRINDLEFEN_PROGRAM "'";
 		for (const std::string& Argument : Arguments)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -27,7 +29,7 @@ struct FRun
 std::filesystem::path TestDirectory()
 {
 	const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-	const std::filesystem::path Path = std::filesystem::path(::testing::TempDir()) / ("brindlefen_shot_" + std::string(Info->name()));
+	const std::filesystem::path Path = std::filesystem::path(::testing::TempDir()) / ("brindlefen_shot_" + std::string(Info->name()) + "_" + std::to_string(getpid()));
 	std::filesystem::remove_all(Path);
 	std::filesystem::create_directories(Path);
 	return Path;
