@@ -1,6 +1,5 @@
 #include "HeightEdit.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Parse.h"
+#include "CommandLineSwitch.h"
 #include "NativeRiverReach.h"
 #include "ReachGrid.h"
 
@@ -17,11 +16,6 @@ namespace
 	/** The width of the fall-off between the two radii. */
 	constexpr double SoftBrushFadeWidth = 1.63;
 
-	bool SoftBrushSwitch()
-	{
-		return FParse::Param(FCommandLine::Get(), TEXT("WorldWaterSoftBrush"));
-	}
-
 	/** The share of the change that a soft-brush vertex at distance D from the point gets. */
 	double SoftBrushWeight(double D)
 	{
@@ -32,13 +26,13 @@ namespace
 
 bool ANativeRiverReach::DigAt(const FVector& Point)
 {
-	static const bool bSoftSwitch = SoftBrushSwitch();
+	static const bool bSoftSwitch = HasCommandLineSwitch(TEXT("WorldWaterSoftBrush"));
 	return ApplyDigFillBrush(Point, -DigFillStepCm, bSoftSwitch && WorldModel);
 }
 
 bool ANativeRiverReach::FillAt(const FVector& Point)
 {
-	static const bool bSoftSwitch = SoftBrushSwitch();
+	static const bool bSoftSwitch = HasCommandLineSwitch(TEXT("WorldWaterSoftBrush"));
 	return ApplyDigFillBrush(Point, DigFillStepCm, bSoftSwitch && WorldModel);
 }
 

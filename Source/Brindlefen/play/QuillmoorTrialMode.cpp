@@ -1,10 +1,9 @@
 #include "QuillmoorTrialMode.h"
 
+#include "CommandLineSwitch.h"
 #include "Engine/World.h"
 #include "GameFramework/Controller.h"
 #include "GameFramework/PlayerController.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Parse.h"
 #include "NativeRiverReach.h"
 #include "QuillmoorHUD.h"
 #include "QuillmoorPatch.h"
@@ -21,11 +20,6 @@ namespace
 	constexpr double DamSiteYaw = 15.0;
 	constexpr double NativeBedYaw = 180.0;
 	constexpr double DemoBasinYaw = -90.0;
-
-	bool HasSwitch(const TCHAR* Name)
-	{
-		return FParse::Param(FCommandLine::Get(), Name);
-	}
 }
 
 AQuillmoorTrialMode::AQuillmoorTrialMode()
@@ -59,7 +53,7 @@ void AQuillmoorTrialMode::StartPlay()
 AQuillmoorPatch* AQuillmoorTrialMode::SpawnWorld() const
 {
 	UClass* WorldClass =
-		HasSwitch(TEXT("NativeRiverReach")) ? ANativeRiverReach::StaticClass() : AQuillmoorPatch::StaticClass();
+		HasCommandLineSwitch(TEXT("NativeRiverReach")) ? ANativeRiverReach::StaticClass() : AQuillmoorPatch::StaticClass();
 	AQuillmoorPatch* World = Cast<AQuillmoorPatch>(GetWorld()->SpawnActor(WorldClass, nullptr, nullptr));
 	if (World && !World->BuildWorld())
 	{
@@ -92,5 +86,5 @@ double AQuillmoorTrialMode::StartYaw() const
 		return DemoBasinYaw;
 	}
 	// Asked anew each time; "BasinBuild" only without "BasinDam".
-	return HasSwitch(TEXT("BasinDam")) || HasSwitch(TEXT("BasinBuild")) ? DamSiteYaw : NativeBedYaw;
+	return HasCommandLineSwitch(TEXT("BasinDam")) || HasCommandLineSwitch(TEXT("BasinBuild")) ? DamSiteYaw : NativeBedYaw;
 }

@@ -2,6 +2,7 @@
 
 #include "Camera/CameraComponent.h"
 #include "CollisionQueryParams.h"
+#include "CommandLineSwitch.h"
 #include "Components/InputComponent.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/HitResult.h"
@@ -9,8 +10,6 @@
 #include "GameFramework/CharacterMovementComponent.h"
 #include "GameFramework/PlayerController.h"
 #include "InputCoreTypes.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Parse.h"
 #include "QuillmoorPatch.h"
 
 namespace
@@ -20,11 +19,6 @@ namespace
 	constexpr double UseOvershootCm = 0.1;
 	constexpr float HeightCmPerSecond = 75.0f;
 	constexpr float MaxHeightSecondsPerTick = 0.05f;
-
-	bool HasGradeBrushSwitch()
-	{
-		return FParse::Param(FCommandLine::Get(), TEXT("BasinGradeBrush"));
-	}
 }
 
 AQuillmoorWalker::AQuillmoorWalker()
@@ -203,13 +197,13 @@ void AQuillmoorWalker::OnToolKey3()
 {
 	if (Patch)
 	{
-		Patch->SelectTool(HasGradeBrushSwitch() ? EBuildTool::Level : EBuildTool::Sluice);
+		Patch->SelectTool(HasCommandLineSwitch(TEXT("BasinGradeBrush")) ? EBuildTool::Level : EBuildTool::Sluice);
 	}
 }
 
 void AQuillmoorWalker::OnToolKey5()
 {
-	if (HasGradeBrushSwitch() && Patch)
+	if (HasCommandLineSwitch(TEXT("BasinGradeBrush")) && Patch)
 	{
 		Patch->SelectTool(EBuildTool::Sluice);
 	}

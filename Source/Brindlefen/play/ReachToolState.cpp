@@ -1,6 +1,5 @@
 // The river reach's tool selection, the wheel and height keys, and the status line.
-#include "Misc/CommandLine.h"
-#include "Misc/Parse.h"
+#include "CommandLineSwitch.h"
 #include "NativeRiverReach.h"
 
 namespace
@@ -17,11 +16,6 @@ namespace
 	/** A locked crest stays within these, cm: the traces' reach. */
 	constexpr double MinLockedTopCm = -8000.0;
 	constexpr double MaxLockedTopCm = 25000.0;
-
-	bool HasSwitch(const TCHAR* Name)
-	{
-		return FParse::Param(FCommandLine::Get(), Name);
-	}
 
 	/** Into -180..180, both ends kept, as repeated whole turns would bring it. */
 	double WrapHeading(double Heading)
@@ -53,7 +47,7 @@ namespace
 
 void ANativeRiverReach::SelectTool(EBuildTool Tool)
 {
-	static const bool bGradeBrush = HasSwitch(TEXT("BasinGradeBrush"));
+	static const bool bGradeBrush = HasCommandLineSwitch(TEXT("BasinGradeBrush"));
 	if (!bToolsEnabled)
 	{
 		return;
@@ -81,7 +75,7 @@ void ANativeRiverReach::SelectTool(EBuildTool Tool)
 
 bool ANativeRiverReach::IsFreeBuild() const
 {
-	static const bool bFreeBuild = HasSwitch(TEXT("BasinFreeBuild"));
+	static const bool bFreeBuild = HasCommandLineSwitch(TEXT("BasinFreeBuild"));
 	return bFreeBuild && bToolsEnabled && (CurrentTool == EBuildTool::Wall || CurrentTool == EBuildTool::Sluice);
 }
 
@@ -148,7 +142,7 @@ FString ANativeRiverReach::GetStatusText()
 	switch (CurrentTool)
 	{
 	case EBuildTool::DigFill:
-		return HasSwitch(TEXT("BasinGradeBrush"))
+		return HasCommandLineSwitch(TEXT("BasinGradeBrush"))
 			? FString(TEXT("1 Dig/fill | 2 Wall | 3 Level | 4 Smooth | 5 Sluice"))
 			: FString(TEXT("1 Dig/fill | 2 Wall | 3 Sluice | pick a build tool to preview"));
 	case EBuildTool::Level:

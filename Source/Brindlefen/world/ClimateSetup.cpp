@@ -1,3 +1,4 @@
+#include "CommandLineSwitch.h"
 #include "Components/DirectionalLightComponent.h"
 #include "Components/PointLightComponent.h"
 #include "Engine/DirectionalLight.h"
@@ -20,11 +21,6 @@ namespace
 	/** How far the sun's shadows reach, so the ridges shade the valley floor, cm. */
 	constexpr float SunShadowDistanceCm = 115000.0f;
 	const TCHAR* const MoonMaterialPath = TEXT("/Game/Terrain/Materials/M_BasinMoon.M_BasinMoon");
-
-	bool HasSwitch(const TCHAR* Name)
-	{
-		return FParse::Param(FCommandLine::Get(), Name);
-	}
 
 	template <typename ActorType, typename Predicate>
 	ActorType* FirstActor(UWorld* World, const Predicate& Accept)
@@ -95,7 +91,7 @@ namespace
 void ANativeRiverReach::SetUpClimate()
 {
 	bClimateOn = true;
-	if (!HasSwitch(TEXT("BasinNoRidgeCasters")))
+	if (!HasCommandLineSwitch(TEXT("BasinNoRidgeCasters")))
 	{
 		BuildRidgeShadowTile(TOptional<FIntPoint>());
 	}
@@ -114,12 +110,12 @@ void ANativeRiverReach::SetUpClimate()
 	{
 		Sun->SetForwardShadingPriority(2);
 		UDirectionalLightComponent* Directional = Cast<UDirectionalLightComponent>(Sun);
-		if (Directional && !HasSwitch(TEXT("BasinLegacyRidgeShadow")))
+		if (Directional && !HasCommandLineSwitch(TEXT("BasinLegacyRidgeShadow")))
 		{
 			Directional->SetDynamicShadowDistanceMovableLight(SunShadowDistanceCm);
 		}
 	}
-	if (ClimateExposure && !HasSwitch(TEXT("BasinFixedExposure")))
+	if (ClimateExposure && !HasCommandLineSwitch(TEXT("BasinFixedExposure")))
 	{
 		SetHistogramExposure(ClimateExposure->Settings);
 	}
@@ -129,7 +125,7 @@ void ANativeRiverReach::SetUpClimate()
 	{
 		SetUpMoonLight(*Moon);
 	}
-	if (!HasSwitch(TEXT("BasinNoNightProximity")))
+	if (!HasCommandLineSwitch(TEXT("BasinNoNightProximity")))
 	{
 		NightProximity = World->SpawnActor<APointLight>();
 		if (UPointLightComponent* Proximity = NightProximity ? NightProximity->PointLightComponent.Get() : nullptr)

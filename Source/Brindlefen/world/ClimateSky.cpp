@@ -1,4 +1,5 @@
 #include "ClimateClock.h"
+#include "CommandLineSwitch.h"
 #include "Components/PointLightComponent.h"
 #include "Components/SkyLightComponent.h"
 #include "Engine/DirectionalLight.h"
@@ -6,8 +7,6 @@
 #include "Engine/PostProcessVolume.h"
 #include "Engine/SkyLight.h"
 #include "FirstPlayerPawn.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Parse.h"
 #include "NativeRiverReach.h"
 #include "ProceduralMeshComponent.h"
 
@@ -118,7 +117,7 @@ namespace
 	{
 		const float Dark = SmoothstepUnit(static_cast<float>(Night));
 		FPostProcessSettings& Settings = Volume.Settings;
-		if (FParse::Param(FCommandLine::Get(), TEXT("BasinFixedExposure")))
+		if (HasCommandLineSwitch(TEXT("BasinFixedExposure")))
 		{
 			Settings.AutoExposureBias = 7.35f * Dark - 6.2f;
 			return;

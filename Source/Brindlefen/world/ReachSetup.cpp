@@ -1,5 +1,6 @@
 // Setting the river reach up from the level, the grid files and the switches.
 #include "CollisionQueryParams.h"
+#include "CommandLineSwitch.h"
 #include "Components/StaticMeshComponent.h"
 #include "Engine/HitResult.h"
 #include "Engine/StaticMesh.h"
@@ -10,8 +11,6 @@
 #include "LandscapeProxy.h"
 #include "Materials/Material.h"
 #include "MeshSectionBuffers.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Parse.h"
 #include "NativeRiverReach.h"
 #include "ProceduralMeshComponent.h"
 #include "ReachGrid.h"
@@ -49,11 +48,6 @@ namespace
 	const TCHAR* const BarrierMeshPath = TEXT("/Engine/BasicShapes/Cube.Cube");
 	const TCHAR* const BarrierStonePath = TEXT("/Game/Terrain/Materials/M_DepositStone.M_DepositStone");
 
-	bool HasSwitch(const TCHAR* Name)
-	{
-		return FParse::Param(FCommandLine::Get(), Name);
-	}
-
 	UMaterialInterface* LoadMaterial(const TCHAR* Path)
 	{
 		return LoadObject<UMaterialInterface>(nullptr, Path);
@@ -62,7 +56,7 @@ namespace
 	/** With the switch, the look's material replaces Material when it loads. */
 	void TakeLook(UMaterialInterface*& Material, const TCHAR* Switch, const TCHAR* Path)
 	{
-		UMaterialInterface* Look = HasSwitch(Switch) ? LoadMaterial(Path) : nullptr;
+		UMaterialInterface* Look = HasCommandLineSwitch(Switch) ? LoadMaterial(Path) : nullptr;
 		if (Look)
 		{
 			Material = Look;
@@ -136,8 +130,8 @@ bool ANativeRiverReach::SetUpReach()
 	}
 
 	// Asked once; the answer decides the ribbon, the looks and the world water.
-	const bool bWorldWater = HasSwitch(TEXT("WorldWater"));
-	if (bWorldWater && !HasSwitch(TEXT("WorldWaterDebugGround")))
+	const bool bWorldWater = HasCommandLineSwitch(TEXT("WorldWater"));
+	if (bWorldWater && !HasCommandLineSwitch(TEXT("WorldWaterDebugGround")))
 	{
 		LoadWeightGrid();
 	}
@@ -188,7 +182,7 @@ bool ANativeRiverReach::SetUpReach()
 		return false;
 	}
 	// The player starts at the dam site, also without the build tools.
-	if (WorldModel && HasSwitch(TEXT("BasinDam")))
+	if (WorldModel && HasCommandLineSwitch(TEXT("BasinDam")))
 	{
 		if (!BuildDemoDam())
 		{
@@ -282,7 +276,7 @@ UMaterialInterface* ANativeRiverReach::SetUpMaterials(bool bWorldWater)
 		TakeLook(WaterMaterial, TEXT("WorldWaterDepthLook"), DepthLookMaterialPath);
 		TakeLook(WaterMaterial, TEXT("BasinFlowLook"), FlowLookMaterialPath);
 	}
-	if (HasSwitch(TEXT("RiverOpaqueDebug")))
+	if (HasCommandLineSwitch(TEXT("RiverOpaqueDebug")))
 	{
 		WaterMaterial = BaseMaterial;
 	}
@@ -303,7 +297,7 @@ void ANativeRiverReach::ShowNativeBed(ULandscapeHeightfieldCollisionComponent* A
 
 bool ANativeRiverReach::EnableBuildTools()
 {
-	bToolsEnabled = WorldModel && HasSwitch(TEXT("BasinBuild"));
+	bToolsEnabled = WorldModel && HasCommandLineSwitch(TEXT("BasinBuild"));
 	if (!bToolsEnabled)
 	{
 		return true;
@@ -315,7 +309,7 @@ bool ANativeRiverReach::EnableBuildTools()
 		return false;
 	}
 	// The climate exists only with the world model and the build tools.
-	if (HasSwitch(TEXT("BasinClimate")))
+	if (HasCommandLineSwitch(TEXT("BasinClimate")))
 	{
 		SetUpClimate();
 	}

@@ -1,12 +1,11 @@
 #include "CollisionQueryParams.h"
+#include "CommandLineSwitch.h"
 #include "Components/BoxComponent.h"
 #include "Engine/HitResult.h"
 #include "Engine/World.h"
 #include "LandscapeComponent.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "MeshSectionBuffers.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Parse.h"
 #include "NativeRiverReach.h"
 #include "ProceduralMeshComponent.h"
 #include "ReachGrid.h"
@@ -202,7 +201,7 @@ void ANativeRiverReach::BuildTerrainTile(FIntPoint Tile)
 	}
 
 	const bool bHadSection = Mesh->GetProcMeshSection(0) != nullptr;
-	if (bHadSection && !FParse::Param(FCommandLine::Get(), TEXT("WorldWaterRecook")))
+	if (bHadSection && !HasCommandLineSwitch(TEXT("WorldWaterRecook")))
 	{
 		// The one upload that converts to sRGB, and only for the slope tint.
 		static const TArray<FVector2D> NoUVs;

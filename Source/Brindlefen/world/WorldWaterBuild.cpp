@@ -1,7 +1,6 @@
 #include "CollisionQueryParams.h"
+#include "CommandLineSwitch.h"
 #include "Engine/HitResult.h"
-#include "Misc/CommandLine.h"
-#include "Misc/Parse.h"
 #include "NativeRiverReach.h"
 #include "ReachGrid.h"
 #include "ReachGridFiles.h"
@@ -50,8 +49,7 @@ bool ANativeRiverReach::BuildWorldWater(const TArray<double>& Profile)
 	}
 	CollectPlacedProps();
 	WorldModel.Reset(new FPatchModel(ReachGridCells, ReachGridCells, WorldCellMetres, true));
-	const bool bPaddies = FParse::Param(FCommandLine::Get(), TEXT("BasinBuild"))
-		&& FParse::Param(FCommandLine::Get(), TEXT("BasinRicePaddies"));
+	const bool bPaddies = HasCommandLineSwitch(TEXT("BasinBuild")) && HasCommandLineSwitch(TEXT("BasinRicePaddies"));
 	if (bPaddies && !CarveRicePaddies())
 	{
 		WorldModel.Reset();
