@@ -36,12 +36,6 @@ inline FBarrierKey EdgeFace(const FIntPoint& V0, const FIntPoint& V1)
 	return {FMath::Min(V0.X, V1.X), FMath::Min(V0.Y, V1.Y), V0.Y != V1.Y ? 1 : 0};
 }
 
-/** A face's second end vertex; its first is (X, Y). */
-inline FIntPoint FaceEndVertex(const FBarrierKey& Face)
-{
-	return FIntPoint(Face.X + (Face.Dir == 0 ? 1 : 0), Face.Y + (Face.Dir == 1 ? 1 : 0));
-}
-
 /** A piece's two ends, world x and y in cm: a free piece's own, a grid piece's face-end vertices. */
 inline void PieceEnds(const FBarrierPiece& Piece, FVector2D& OutA, FVector2D& OutB)
 {
@@ -52,7 +46,7 @@ inline void PieceEnds(const FBarrierPiece& Piece, FVector2D& OutA, FVector2D& Ou
 		return;
 	}
 	OutA = VertexWorld(FIntPoint(Piece.Key.X, Piece.Key.Y));
-	OutB = VertexWorld(FaceEndVertex(Piece.Key));
+	OutB = VertexWorld(Piece.Key.FaceEndVertex());
 }
 
 /** The unit vector from A to B, or zero when they (nearly) coincide. */

@@ -97,7 +97,7 @@ bool ANativeRiverReach::TestPieceFace(const FBarrierKey& Face, double& LowestCm)
 	{
 		return false;
 	}
-	const FIntPoint End = FaceEndVertex(Face);
+	const FIntPoint End = Face.FaceEndVertex();
 	LowestCm = FMath::Min(LowestCm, FMath::Min(VertexHeight(Face.X, Face.Y), VertexHeight(End.X, End.Y)));
 	return true;
 }
@@ -110,7 +110,7 @@ void ANativeRiverReach::BaseGroundOfFace(const FBarrierKey& Face, double& Lowest
 		const double* Baseline = HeightBaselines.Find(FIntPoint(I, J));
 		return HeightGrid[I + ReachGridVertices * J] * ReachHeightScaleCm + ReachHeightOffsetCm + (Baseline ? *Baseline : 0.0);
 	};
-	const FIntPoint End = FaceEndVertex(Face);
+	const FIntPoint End = Face.FaceEndVertex();
 	LowestCm = FMath::Min(LowestCm, FMath::Min(BaseHeight(Face.X, Face.Y), BaseHeight(End.X, End.Y)));
 }
 

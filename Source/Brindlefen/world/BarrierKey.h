@@ -27,6 +27,9 @@ struct FBarrierKey
 	/** The cell across the face from FaceCell. */
 	FIntPoint FaceNeighbourCell() const { return FIntPoint(Dir == 1 ? X - 1 : X, Dir == 0 ? Y - 1 : Y); }
 
+	/** The grid vertex at the face's second end; its first is (X, Y). */
+	FIntPoint FaceEndVertex() const { return FIntPoint(Dir == 0 ? X + 1 : X, Dir == 1 ? Y + 1 : Y); }
+
 	friend uint32 GetTypeHash(const FBarrierKey& Key)
 	{
 		const int32 Fields[3] = {Key.X, Key.Y, Key.Dir};

@@ -71,14 +71,8 @@ FVector ANativeRiverReach::PieceEndPoint(const FBarrierPiece& Piece, int32 End, 
 
 FVector ANativeRiverReach::GridPieceEndPoint(const FBarrierKey& Key, int32 End, double Z)
 {
-	int32 I = Key.X;
-	int32 J = Key.Y;
-	if (End == 1)
-	{
-		I += Key.Dir == 0 ? 1 : 0;
-		J += Key.Dir == 1 ? 1 : 0;
-	}
-	return FVector(ReachVertexWorldCm(I), ReachVertexWorldCm(J), Z);
+	const FIntPoint Vertex = End == 1 ? Key.FaceEndVertex() : FIntPoint(Key.X, Key.Y);
+	return FVector(ReachVertexWorldCm(Vertex.X), ReachVertexWorldCm(Vertex.Y), Z);
 }
 
 bool ANativeRiverReach::IsFaceClosed(int32 X0, int32 Y0, int32 X1, int32 Y1) const
