@@ -20,15 +20,11 @@ namespace
 	/** Aiming at a wall's top: the hit faces up at least this much, within this of the crest, cm. */
 	constexpr double StackNormalZ = 0.65;
 	constexpr double StackCrestToleranceCm = 3.0;
-	constexpr double StackRiseCm = 90.0;
 	/** An end snaps from within 30 cm, squared, cm^2. */
 	constexpr double EndSnapReachSq = 900.0;
-	/** A wheel heading within about 15 degrees of square to the piece turns toward the viewer. */
-	constexpr double SquareDotLimit = 0.259;
-	/** Half a free piece, cm. */
-	constexpr double HalfPieceCm = 37.5;
 	/** A snapped piece's end lies this close to the end it continues, cm. */
 	constexpr double SnapEndToleranceCm = 0.02;
+	constexpr double HalfPieceCm = FreePieceLengthCm / 2.0;
 
 	bool IsAltHeld(const UWorld* World)
 	{

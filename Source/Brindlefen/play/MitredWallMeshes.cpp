@@ -7,8 +7,7 @@
 
 namespace
 {
-	/** Half a wall's thickness, cm. */
-	constexpr double HalfThicknessCm = 18.0;
+	constexpr double HalfThicknessCm = WallThicknessCm / 2.0;
 	/** Ends this close in x and y meet, cm. */
 	constexpr double JointToleranceCm = 0.08;
 	/** Walls join only at the same crest, cm. */

@@ -4,13 +4,9 @@
 
 namespace
 {
-	/** A free piece is this long, cm. */
-	constexpr double FreePieceLengthCm = 75.0;
 	/** A new crest stands this far above the aimed ground, before rounding down to 5 cm (halves upward), cm. */
 	constexpr double CrestOverGroundCm = 92.5;
 	constexpr double CrestStepCm = 5.0;
-	/** A heading within about 15 degrees of square to a piece turns to its normal. */
-	constexpr double SquareDotLimit = 0.259;
 	/** With a locked crest, pieces further than this from it are not snapped to, cm. */
 	constexpr double LockedSnapReachCm = 180.0;
 	/** A T junction keeps this far from the other piece's ends, cm. */

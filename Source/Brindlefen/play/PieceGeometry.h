@@ -6,6 +6,15 @@
 #include "CoreMinimal.h"
 #include "ReachGrid.h"
 
+/** A free piece's length, cm. */
+inline constexpr double FreePieceLengthCm = 75.0;
+/** A wall's thickness, cm. */
+inline constexpr double WallThicknessCm = 36.0;
+/** A stacked piece's crest stands this far above the crest it stands on, cm. */
+inline constexpr double StackRiseCm = 90.0;
+/** A heading whose dot product with a piece's direction is at most this lies within about 15 degrees of square to it. */
+inline constexpr double SquareDotLimit = 0.259;
+
 /** A world x or y in vertex units: 0 at vertex 0, 1 per 75 cm. */
 inline double ReachVertexUnits(double WorldCm)
 {

@@ -13,7 +13,6 @@ namespace
 	constexpr double FootingCm = 260.0;
 	/** ... and at least this far under its crest, cm. */
 	constexpr double MinBlockHeightCm = 15.0;
-	constexpr double WallThicknessCm = 36.0;
 	constexpr double GateThicknessCm = 19.0;
 	/** A sluice's posts: centred this far beyond the piece's ends, and their size, cm. */
 	constexpr double PostBeyondEndCm = 7.0;

@@ -11,8 +11,6 @@ namespace
 {
 	/** The registry holds at most this many pieces. */
 	constexpr int32 MaxPieces = 512;
-	/** A stacked piece stands this far above the crest below it, cm. */
-	constexpr double StackRiseCm = 90.0;
 	/** The crest band over the lowest ground along a piece's faces, cm. */
 	constexpr double GridCrestMinAboveCm = 12.0;
 	constexpr double FreeCrestMinAboveCm = -180.0;
