@@ -19,20 +19,6 @@ namespace
 		return CrestStepCm * FMath::FloorToDouble((GroundCm + CrestOverGroundCm) / CrestStepCm);
 	}
 
-	/** The other piece as a snap sees it. */
-	struct FSnapFrame
-	{
-		FVector2D A;
-		FVector2D B;
-		double Length = 0.0;
-		/** Unit direction from A to B, or zero. */
-		FVector2D Along;
-		/** The normal on the side the heading points to. */
-		FVector2D Normal;
-		/** The heading is within about 15 degrees of square to the piece. */
-		bool bSquare = false;
-	};
-
 	FSnapFrame MakeSnapFrame(const FBarrierPiece& Other, const FVector2D& Heading)
 	{
 		FSnapFrame Frame;
@@ -129,13 +115,13 @@ FBarrierPiece ANativeRiverReach::MakeFreePieceCandidate(const FVector& Point, bo
 		{
 			continue;
 		}
-		const bool bSquare = MakeSnapFrame(Other, Direction).bSquare;
+		const FSnapFrame Frame = MakeSnapFrame(Other, Direction);
 		for (const bool bFromEndB : {false, true})
 		{
-			TryEndSnaps(Search, Other, bFromEndB);
-			if (bSquare)
+			TryEndSnaps(Search, Frame, Other, bFromEndB);
+			if (Frame.bSquare)
 			{
-				TryJunctionSnap(Search, Other, bFromEndB);
+				TryJunctionSnap(Search, Frame, Other, bFromEndB);
 			}
 		}
 	}
@@ -151,9 +137,9 @@ FBarrierPiece ANativeRiverReach::MakeFreePieceCandidate(const FVector& Point, bo
 	return Search.EndToEnd.Piece;
 }
 
-void ANativeRiverReach::TryEndSnaps(FFreeSnapSearch& Search, const FBarrierPiece& Other, bool bFromEndB) const
+void ANativeRiverReach::TryEndSnaps(
+	FFreeSnapSearch& Search, const FSnapFrame& Frame, const FBarrierPiece& Other, bool bFromEndB) const
 {
-	const FSnapFrame Frame = MakeSnapFrame(Other, Search.Heading);
 	const FVector2D& End = bFromEndB ? Search.Plain.EndB : Search.Plain.EndA;
 	for (const FVector2D& OtherEnd : {Frame.A, Frame.B})
 	{
@@ -181,9 +167,9 @@ void ANativeRiverReach::TryEndSnaps(FFreeSnapSearch& Search, const FBarrierPiece
 	}
 }
 
-void ANativeRiverReach::TryJunctionSnap(FFreeSnapSearch& Search, const FBarrierPiece& Other, bool bFromEndB) const
+void ANativeRiverReach::TryJunctionSnap(
+	FFreeSnapSearch& Search, const FSnapFrame& Frame, const FBarrierPiece& Other, bool bFromEndB) const
 {
-	const FSnapFrame Frame = MakeSnapFrame(Other, Search.Heading);
 	const FVector2D& End = bFromEndB ? Search.Plain.EndB : Search.Plain.EndA;
 	const double T = FMath::Max(FMath::Min((End - Frame.A) | Frame.Along, Frame.Length), 0.0);
 	if (T <= JunctionEndClearanceCm || T >= Frame.Length - JunctionEndClearanceCm)

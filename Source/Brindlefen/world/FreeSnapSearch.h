@@ -13,6 +13,21 @@ struct FFreeSnapSlot
 	bool bKept = false;
 };
 
+/** A standing piece as the snaps of one search see it. */
+struct FSnapFrame
+{
+	/** The piece's ends, world cm. */
+	FVector2D A = FVector2D::ZeroVector;
+	FVector2D B = FVector2D::ZeroVector;
+	double Length = 0.0;
+	/** Unit direction from A to B, or zero. */
+	FVector2D Along = FVector2D::ZeroVector;
+	/** The normal on the side the heading points to. */
+	FVector2D Normal = FVector2D::ZeroVector;
+	/** The heading is within about 15 degrees of square to the piece. */
+	bool bSquare = false;
+};
+
 /** The search of one free candidate for a piece to snap to. */
 struct FFreeSnapSearch
 {

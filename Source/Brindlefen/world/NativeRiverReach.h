@@ -35,6 +35,7 @@ class UStaticMeshComponent;
 struct FCollisionQueryParams;
 struct FAimCandidates;
 struct FFreeSnapSearch;
+struct FSnapFrame;
 struct FHitResult;
 struct FNativeWaterPoint;
 struct FRandomStream;
@@ -276,8 +277,10 @@ private:
 	bool OwnsBuildComponent(UPrimitiveComponent* Component) const;
 	FBarrierPiece MakeGridPieceCandidate(const FVector& Point) const;
 	FBarrierPiece MakeFreePieceCandidate(const FVector& Point, bool bAlt, TOptional<double> Yaw);
-	void TryEndSnaps(FFreeSnapSearch& Search, const FBarrierPiece& Other, bool bFromEndB) const;
-	void TryJunctionSnap(FFreeSnapSearch& Search, const FBarrierPiece& Other, bool bFromEndB) const;
+	/** The end-to-end and right-angle snaps of one end of the search's candidate to Other, seen as Frame. */
+	void TryEndSnaps(FFreeSnapSearch& Search, const FSnapFrame& Frame, const FBarrierPiece& Other, bool bFromEndB) const;
+	void TryJunctionSnap(
+		FFreeSnapSearch& Search, const FSnapFrame& Frame, const FBarrierPiece& Other, bool bFromEndB) const;
 	/** Keeps a right-angle or T snap that comes nearer than the best of its kind, placeable or not. */
 	void OfferRightAngleSnap(FFreeSnapSearch& Search, FBarrierPiece& Trial, double DistanceSq) const;
 	/** The crest of a candidate snapped to Other, cm. */
