@@ -42,17 +42,14 @@ bool ANativeRiverReach::ApplyDigFillBrush(const FVector& Point, double DeltaCm, 
 	{
 		return false;
 	}
-	const double U = (Point.X - ReachGridOriginCm) / ReachCellCm;
-	const double V = (Point.Y - ReachGridOriginCm) / ReachCellCm;
-	const double CellU = FMath::FloorToDouble(U);
-	const double CellV = FMath::FloorToDouble(V);
-	// Written so that a point that is not a number is refused too.
-	if (!(CellU >= 0.0 && CellU < ReachGridCells && CellV >= 0.0 && CellV < ReachGridCells))
+	int32 CellX = 0;
+	int32 CellY = 0;
+	if (!ReachCellInGrid(Point.X, CellX) || !ReachCellInGrid(Point.Y, CellY))
 	{
 		return false;
 	}
-	const int32 CellX = static_cast<int32>(CellU);
-	const int32 CellY = static_cast<int32>(CellV);
+	const double U = ReachVertexUnits(Point.X);
+	const double V = ReachVertexUnits(Point.Y);
 	const int32 H = bSoft ? SoftBrushHalfWindow : 0;
 	TArray<FHeightEdit, TInlineAllocator<16>> Edits;
 	for (int32 Row = FMath::Max(CellY - H, 0); Row <= FMath::Min(CellY + H + 1, ReachGridCells); ++Row)

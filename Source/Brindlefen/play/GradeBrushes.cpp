@@ -23,11 +23,6 @@ namespace
 	/** 1 / (2.65 - 1.35). */
 	constexpr double LevelFadeFactor = 0.7692307692307694;
 
-	double VertexUnits(double WorldCm)
-	{
-		return (WorldCm - ReachGridOriginCm) / ReachCellCm;
-	}
-
 	/** 1 inside the full radius, fading smoothly to 0 at the outer one. */
 	double Falloff(double Distance, double FullRadius, double FadeFactor)
 	{
@@ -58,8 +53,8 @@ bool ANativeRiverReach::ApplySmoothBrush(const FVector& Point)
 	{
 		return false;
 	}
-	const double U = VertexUnits(Point.X);
-	const double V = VertexUnits(Point.Y);
+	const double U = ReachVertexUnits(Point.X);
+	const double V = ReachVertexUnits(Point.Y);
 	int32 FirstColumn;
 	int32 LastColumn;
 	int32 FirstRow;
@@ -98,8 +93,8 @@ bool ANativeRiverReach::ApplyLevelStroke(const FVector& From, const FVector& To,
 	{
 		return false;
 	}
-	const FVector2D A(VertexUnits(From.X), VertexUnits(From.Y));
-	const FVector2D B(VertexUnits(To.X), VertexUnits(To.Y));
+	const FVector2D A(ReachVertexUnits(From.X), ReachVertexUnits(From.Y));
+	const FVector2D B(ReachVertexUnits(To.X), ReachVertexUnits(To.Y));
 	int32 FirstColumn;
 	int32 LastColumn;
 	int32 FirstRow;

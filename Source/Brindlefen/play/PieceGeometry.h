@@ -15,12 +15,6 @@ inline constexpr double StackRiseCm = 90.0;
 /** A heading whose dot product with a piece's direction is at most this lies within about 15 degrees of square to it. */
 inline constexpr double SquareDotLimit = 0.259;
 
-/** A world x or y in vertex units: 0 at vertex 0, 1 per 75 cm. */
-inline double ReachVertexUnits(double WorldCm)
-{
-	return (WorldCm - ReachGridOriginCm) / ReachCellCm;
-}
-
 /** Rounds to the nearest whole number, halves upward. */
 inline double RoundHalfUp(double T)
 {

@@ -23,19 +23,6 @@ namespace
 		return MoonPhaseNames[FMath::RoundToInt(8.0 * Phase) % 8];
 	}
 
-	/** The grid cell column or row of a world x or y, when it lies in the grid. */
-	bool GridCellOf(double WorldCm, int32& OutCell)
-	{
-		// Decided in double first: a far or non-finite position has no int32 cell.
-		const double Cell = FMath::FloorToDouble((WorldCm - ReachGridOriginCm) / ReachCellCm);
-		if (!(Cell >= 0.0 && Cell <= ReachGridCells - 1))
-		{
-			return false;
-		}
-		OutCell = static_cast<int32>(Cell);
-		return true;
-	}
-
 	/** 0 to 1: dry or drowned ground, rock and bare sand grow little. */
 	double Fertility(const FSoilWeights& Soil, double Moisture, double Depth)
 	{
@@ -67,7 +54,7 @@ FString ANativeRiverReach::BuildClimateLine() const
 	const FVector Where = PawnRootLocation(Pawn);
 	int32 Column = 0;
 	int32 Row = 0;
-	if (!GridCellOf(Where.X, Column) || !GridCellOf(Where.Y, Row))
+	if (!ReachCellInGrid(Where.X, Column) || !ReachCellInGrid(Where.Y, Row))
 	{
 		return Line;
 	}

@@ -29,8 +29,8 @@ double ANativeRiverReach::VertexHeight(int32 I, int32 J) const
 
 double ANativeRiverReach::TerrainHeightAt(const FVector& Point) const
 {
-	const double U = FMath::Clamp((Point.X - ReachGridOriginCm) / ReachCellCm, 0.0, ReachLastCellCoordinate);
-	const double V = FMath::Clamp((Point.Y - ReachGridOriginCm) / ReachCellCm, 0.0, ReachLastCellCoordinate);
+	const double U = FMath::Clamp(ReachVertexUnits(Point.X), 0.0, ReachLastCellCoordinate);
+	const double V = FMath::Clamp(ReachVertexUnits(Point.Y), 0.0, ReachLastCellCoordinate);
 	const int32 I = FMath::FloorToInt32(U);
 	const int32 J = FMath::FloorToInt32(V);
 	const double Fx = U - I;

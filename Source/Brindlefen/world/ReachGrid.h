@@ -29,6 +29,25 @@ inline double ReachVertexWorldCm(int32 Index)
 	return Index * ReachCellCm + ReachGridOriginCm;
 }
 
+/** A world x or y in vertex units: 0 at vertex 0, 1 per 75 cm. */
+inline double ReachVertexUnits(double WorldCm)
+{
+	return (WorldCm - ReachGridOriginCm) / ReachCellCm;
+}
+
+/** The cell column or row of a world x or y inside the grid; false outside it or for a value that is not a number. */
+inline bool ReachCellInGrid(double WorldCm, int32& OutCell)
+{
+	// Decided in double first: a far or non-finite position has no int32 cell.
+	const double Cell = FMath::FloorToDouble(ReachVertexUnits(WorldCm));
+	if (!(Cell >= 0.0 && Cell < ReachGridCells))
+	{
+		return false;
+	}
+	OutCell = static_cast<int32>(Cell);
+	return true;
+}
+
 /** The cell column or row of a world x or y (outside the grid where it lies outside). */
 inline int32 ReachCellOfWorldCm(double WorldCm)
 {
