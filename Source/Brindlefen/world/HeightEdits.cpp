@@ -1,4 +1,5 @@
 #include "HeightEdit.h"
+#include "NativeBedGrid.h"
 #include "NativeRiverReach.h"
 #include "ReachGrid.h"
 #include "RicePaddy.h"
@@ -7,12 +8,6 @@ namespace
 {
 	/** A play edit keeps the ground within this of its baseline, cm. */
 	constexpr double PlayEditBandCm = 250.0;
-	/** The native-bed tile's first vertex column and row. */
-	constexpr int32 NativeTileFirstColumn = NativeBedTile.X * ReachTileCells;
-	constexpr int32 NativeTileFirstRow = NativeBedTile.Y * ReachTileCells;
-	/** The native-bed model's cells lie on these vertices of its tile's window. */
-	constexpr int32 NativeModelFirstColumn = 106;
-	constexpr int32 NativeModelFirstRow = 32;
 	/** Paddy radius within which an edit rebuilds the rice plants. */
 	constexpr double PlantRebuildRadius = 1.0;
 
@@ -29,16 +24,16 @@ namespace
 		return true;
 	}
 
-	/** Index of a vertex in the native-bed window, or -1 outside it. */
-	int32 NativeWindowIndex(int32 X, int32 Y)
+	/** Index of a grid vertex in the native-bed window, or -1 outside it. */
+	int32 NativeWindowIndexOfVertex(int32 X, int32 Y)
 	{
-		const int32 Column = X - NativeTileFirstColumn;
-		const int32 Row = Y - NativeTileFirstRow;
-		if (Column < 0 || Column >= ReachTileVertices || Row < 0 || Row >= ReachTileVertices)
+		const int32 Column = X - NativeWindowFirstColumn;
+		const int32 Row = Y - NativeWindowFirstRow;
+		if (Column < 0 || Column >= NativeWindowVertices || Row < 0 || Row >= NativeWindowVertices)
 		{
 			return -1;
 		}
-		return Row * ReachTileVertices + Column;
+		return NativeWindowIndex(Column, Row);
 	}
 }
 
@@ -132,7 +127,7 @@ void ANativeRiverReach::ApplyEditOffsets(TConstArrayView<FHeightEdit> Edits, boo
 			Offset = Baseline + FMath::Clamp(Offset + Edit.DeltaCm - Baseline, -PlayEditBandCm, PlayEditBandCm);
 		}
 		// The native bed keeps its own copy, with or without the world water.
-		const int32 NativeIndex = NativeWindowIndex(Edit.X, Edit.Y);
+		const int32 NativeIndex = NativeWindowIndexOfVertex(Edit.X, Edit.Y);
 		if (NativeEdits.IsValidIndex(NativeIndex))
 		{
 			NativeEdits[NativeIndex] = Offset;
@@ -148,7 +143,7 @@ void ANativeRiverReach::SetNativeBedsFromEdits()
 	}
 	const auto Ground = [this](int32 Column, int32 Row)
 	{
-		const int32 Index = Row * ReachTileVertices + Column;
+		const int32 Index = NativeWindowIndex(Column, Row);
 		return NativeHeights[Index] + NativeEdits[Index];
 	};
 	for (int32 K = 0; K < NativeModel->Height; ++K)

@@ -3,6 +3,7 @@
 #include "Engine/HitResult.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "MeshSectionBuffers.h"
+#include "NativeBedGrid.h"
 #include "NativeRiverReach.h"
 #include "NativeWaterPoint.h"
 #include "ProceduralMeshComponent.h"
@@ -11,20 +12,8 @@
 
 namespace
 {
-	/** The window: 127 x 127 vertices of tile (3, 2), from world (-9450, -18900). */
-	constexpr int32 WindowVertices = ReachTileVertices;
-	constexpr int32 WindowQuads = ReachTileCells;
-	constexpr double WindowOriginX = -9450.0;
-	constexpr double WindowOriginY = -18900.0;
-
-	/** The model: 20 x 12 cells of 0.75 m whose corner (0, 0) is window vertex (106, 32). */
-	constexpr int32 ModelColumns = 20;
-	constexpr int32 ModelRows = 12;
+	constexpr int32 WindowQuads = NativeWindowVertices - 1;
 	constexpr double ModelCellMetres = 0.75;
-	constexpr int32 ModelFirstColumn = 106;
-	constexpr int32 ModelFirstRow = 32;
-	constexpr double ModelOriginX = -1500.0;
-	constexpr double ModelOriginY = -16500.0;
 	/** Quarter of a corner sum, and cm to m. */
 	constexpr double CornerMeanMetres = 0.0025;
 	constexpr double ModelCellArea = 0.5625;
@@ -64,7 +53,7 @@ namespace
 
 		double operator()(int32 M, int32 I) const
 		{
-			const int32 Index = I * WindowVertices + M;
+			const int32 Index = NativeWindowIndex(M, I);
 			return Heights[Index] + Edits[Index];
 		}
 	};
@@ -89,14 +78,14 @@ namespace
 
 		FCellBlend(double G, double B)
 		{
-			const double Cx = FMath::Clamp(G - 0.5, 0.0, ModelColumns - 1.0);
-			const double Cy = FMath::Clamp(B - 0.5, 0.0, ModelRows - 1.0);
+			const double Cx = FMath::Clamp(G - 0.5, 0.0, NativeModelColumns - 1.0);
+			const double Cy = FMath::Clamp(B - 0.5, 0.0, NativeModelRows - 1.0);
 			X[0] = FMath::FloorToInt32(Cx);
 			Y[0] = FMath::FloorToInt32(Cy);
 			Fx = Cx - X[0];
 			Fy = Cy - Y[0];
-			X[1] = FMath::Min(X[0] + 1, ModelColumns - 1);
-			Y[1] = FMath::Min(Y[0] + 1, ModelRows - 1);
+			X[1] = FMath::Min(X[0] + 1, NativeModelColumns - 1);
+			Y[1] = FMath::Min(Y[0] + 1, NativeModelRows - 1);
 		}
 
 		double Weight(int32 Ix, int32 Iy) const { return (Ix ? Fx : 1.0 - Fx) * (Iy ? Fy : 1.0 - Fy); }
@@ -125,12 +114,12 @@ namespace
 		}
 
 		// The ground under the point, on the window quad's triangles.
-		const int32 F = FMath::Min(FMath::FloorToInt32(G), ModelColumns - 1);
-		const int32 R = FMath::Min(FMath::FloorToInt32(B), ModelRows - 1);
+		const int32 F = FMath::Min(FMath::FloorToInt32(G), NativeModelColumns - 1);
+		const int32 R = FMath::Min(FMath::FloorToInt32(B), NativeModelRows - 1);
 		const double U = G - F;
 		const double V = B - R;
-		const int32 M = ModelFirstColumn + F;
-		const int32 I = ModelFirstRow + R;
+		const int32 M = NativeModelFirstColumn + F;
+		const int32 I = NativeModelFirstRow + R;
 		const double H00 = H(M, I);
 		const double H11 = H(M + 1, I + 1);
 		const double Ground = U >= V ? (1.0 - U) * H00 + (U - V) * H(M + 1, I) + V * H11
@@ -143,8 +132,8 @@ namespace
 			Z = bEndRow ? B * RiverRampSlopeCm + RiverRampFirstCm : S / W;
 		}
 		FNativeWaterPoint Point;
-		Point.X = G * ReachCellCm + ModelOriginX;
-		Point.Y = B * ReachCellCm + ModelOriginY;
+		Point.X = G * ReachCellCm + NativeModelOriginX;
+		Point.Y = B * ReachCellCm + NativeModelOriginY;
 		Point.Z = Z;
 		Point.DepthCm = FMath::Min(Z - Ground - DrySinkCm, (W - ShoreWeight) * ReachCellCm);
 		return Point;
@@ -153,15 +142,15 @@ namespace
 
 bool ANativeRiverReach::TraceNativeWindow(const FCollisionQueryParams& Params)
 {
-	NativeHeights.Reserve(WindowVertices * WindowVertices);
+	NativeHeights.Reserve(NativeWindowVertices * NativeWindowVertices);
 	NativeEdits.Empty();
-	NativeEdits.Init(0.0, WindowVertices * WindowVertices);
-	for (int32 I = 0; I < WindowVertices; ++I)
+	NativeEdits.Init(0.0, NativeWindowVertices * NativeWindowVertices);
+	for (int32 I = 0; I < NativeWindowVertices; ++I)
 	{
-		for (int32 M = 0; M < WindowVertices; ++M)
+		for (int32 M = 0; M < NativeWindowVertices; ++M)
 		{
 			FHitResult Hit;
-			if (!TraceGroundAt(M * ReachCellCm + WindowOriginX, I * ReachCellCm + WindowOriginY, Hit, Params)
+			if (!TraceGroundAt(M * ReachCellCm + NativeWindowOriginX, I * ReachCellCm + NativeWindowOriginY, Hit, Params)
 				|| !Cast<ULandscapeHeightfieldCollisionComponent>(Hit.GetComponent()))
 			{
 				return false;
@@ -175,21 +164,21 @@ bool ANativeRiverReach::TraceNativeWindow(const FCollisionQueryParams& Params)
 bool ANativeRiverReach::BuildNativeModel()
 {
 	const FNativeWindow H{NativeHeights, NativeEdits};
-	NativeModel.Reset(new FPatchModel(ModelColumns, ModelRows, ModelCellMetres, false));
+	NativeModel.Reset(new FPatchModel(NativeModelColumns, NativeModelRows, ModelCellMetres, false));
 	int32 FirstRowBoundaries = 0;
 	int32 LastRowBoundaries = 0;
-	for (int32 K = 0; K < ModelRows; ++K)
+	for (int32 K = 0; K < NativeModelRows; ++K)
 	{
-		const int32 I = ModelFirstRow + K;
+		const int32 I = NativeModelFirstRow + K;
 		const double Level = ModelLevelFirstRow + K * ModelLevelPerRow;
-		for (int32 L = 0; L < ModelColumns; ++L)
+		for (int32 L = 0; L < NativeModelColumns; ++L)
 		{
-			const int32 M = ModelFirstColumn + L;
+			const int32 M = NativeModelFirstColumn + L;
 			const double Bed = CornerMeanMetres
 				* (H(M, I) + H(M + 1, I) + H(M, I + 1)
 					+ H(M + 1, I + 1));
 			NativeModel->SetCell(L, K, Bed, Level > Bed ? (Level - Bed) * ModelCellArea : 0.0);
-			if (Level > Bed && (K == 0 || K == ModelRows - 1))
+			if (Level > Bed && (K == 0 || K == NativeModelRows - 1))
 			{
 				NativeModel->AddBoundary(L, K, K == 0 ? FirstRowOuterLevel : LastRowOuterLevel, Bed, 1.0);
 				++(K == 0 ? FirstRowBoundaries : LastRowBoundaries);
@@ -208,23 +197,24 @@ void ANativeRiverReach::BuildNativeBed()
 {
 	const FNativeWindow H{NativeHeights, NativeEdits};
 	FMeshSectionBuffers Buffers;
-	const int32 VertexCount = WindowVertices * WindowVertices;
+	const int32 VertexCount = NativeWindowVertices * NativeWindowVertices;
 	Buffers.Vertices.Reserve(VertexCount);
 	Buffers.Normals.Reserve(VertexCount);
 	Buffers.UV0.Reserve(VertexCount);
 	Buffers.VertexColors.Reserve(VertexCount);
-	for (int32 I = 0; I < WindowVertices; ++I)
+	for (int32 I = 0; I < NativeWindowVertices; ++I)
 	{
 		const int32 South = FMath::Max(I - 1, 0);
 		const int32 North = FMath::Min(I + 1, WindowQuads);
-		for (int32 M = 0; M < WindowVertices; ++M)
+		for (int32 M = 0; M < NativeWindowVertices; ++M)
 		{
 			const int32 West = FMath::Max(M - 1, 0);
 			const int32 East = FMath::Min(M + 1, WindowQuads);
 			const FVector Normal = FVector(H(West, I) - H(East, I),
 				H(M, South) - H(M, North), 2.0 * ReachCellCm)
 									   .GetSafeNormal();
-			Buffers.Vertices.Add(FVector(M * ReachCellCm + WindowOriginX, I * ReachCellCm + WindowOriginY, H(M, I)));
+			Buffers.Vertices.Add(
+				FVector(M * ReachCellCm + NativeWindowOriginX, I * ReachCellCm + NativeWindowOriginY, H(M, I)));
 			Buffers.Normals.Add(Normal);
 			Buffers.UV0.Add(FVector2D(M * 0.08, I * 0.08));
 			Buffers.VertexColors.Add(NativeGroundColor(Normal));
@@ -235,8 +225,9 @@ void ANativeRiverReach::BuildNativeBed()
 	{
 		for (int32 M = 0; M < WindowQuads; ++M)
 		{
-			const int32 V00 = I * WindowVertices + M;
-			AddQuadTriangles(Buffers.Triangles, V00, V00 + 1, V00 + WindowVertices, V00 + WindowVertices + 1);
+			const int32 V00 = NativeWindowIndex(M, I);
+			const int32 V01 = V00 + NativeWindowVertices;
+			AddQuadTriangles(Buffers.Triangles, V00, V00 + 1, V01, V01 + 1);
 		}
 	}
 	UploadMeshSection(Buffers, Ground, 0, true);

@@ -1,5 +1,6 @@
 // The wet part of one triangle of the native-bed water grid or of the river ribbon.
 #include "MeshSectionBuffers.h"
+#include "NativeBedGrid.h"
 #include "NativeRiverReach.h"
 #include "NativeWaterPoint.h"
 
@@ -10,9 +11,6 @@ namespace
 
 	/** One scale for both texture axes of the native water: 1 / 375 cm. */
 	constexpr double NativeWaterUVScale = 0.002666666666666667;
-	/** World corner of the native bed's model, cm. */
-	constexpr double NativeModelOriginX = -1500.0;
-	constexpr double NativeModelOriginY = -16500.0;
 
 	const FLinearColor NativeWaterColor(0.1f, 0.46f, 0.5f, 1.0f);
 	const FLinearColor ProfileWaterColor(0.03f, 0.42f, 0.72f, 1.0f);

@@ -11,6 +11,7 @@
 #include "LandscapeProxy.h"
 #include "Materials/Material.h"
 #include "MeshSectionBuffers.h"
+#include "NativeBedGrid.h"
 #include "NativeRiverReach.h"
 #include "ProceduralMeshComponent.h"
 #include "ReachGrid.h"
@@ -30,10 +31,12 @@ namespace
 
 	/** The player starts this far above the ground, cm. */
 	constexpr double EyeAboveGroundCm = 105.0;
-	/** The start on the native-bed window, and its window vertex (123, 40). */
-	constexpr double NativeStartX = -225.0;
-	constexpr double NativeStartY = -15900.0;
-	constexpr int32 NativeStartVertex = 40 * ReachTileVertices + 123;
+	/** The start on the native-bed window: its vertex (123, 40). */
+	constexpr int32 NativeStartColumn = 123;
+	constexpr int32 NativeStartRow = 40;
+	constexpr double NativeStartX = NativeWindowOriginX + NativeStartColumn * ReachCellCm;
+	constexpr double NativeStartY = NativeWindowOriginY + NativeStartRow * ReachCellCm;
+	constexpr int32 NativeStartVertex = NativeWindowIndex(NativeStartColumn, NativeStartRow);
 	/** The start at the dam site, beside grid vertex (495, 253). */
 	constexpr double DamSiteStartX = -637.5;
 	constexpr double DamSiteStartY = -18825.0;
