@@ -1,5 +1,6 @@
 #include "Components/BoxComponent.h"
 #include "Components/StaticMeshComponent.h"
+#include "CubeBlock.h"
 #include "MeshSectionBuffers.h"
 #include "NativeRiverReach.h"
 #include "PieceGeometry.h"
@@ -169,11 +170,7 @@ void ANativeRiverReach::ShowWallMesh(FBarrierPiece& Wall)
 	UBoxComponent* Box = Wall.BlockBoxes.IsEmpty() ? nullptr : Wall.BlockBoxes[0].Get();
 	if (Wall.MitreMask == 0)
 	{
-		if (UProceduralMeshComponent* Mesh = Wall.MitredMesh.Get())
-		{
-			RemoveInstanceComponent(Mesh);
-			Mesh->DestroyComponent(false);
-		}
+		DestroyInstanceComponent(*this, Wall.MitredMesh.Get());
 		Wall.MitredMesh = nullptr;
 		if (Block)
 		{

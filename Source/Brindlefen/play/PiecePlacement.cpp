@@ -44,16 +44,6 @@ namespace
 		Fields.bStacked = Candidate.bStacked;
 		return Fields;
 	}
-
-	template <typename ComponentType>
-	void DestroyPieceComponent(AActor& Owner, const TWeakObjectPtr<ComponentType>& Component)
-	{
-		if (ComponentType* Live = Component.Get())
-		{
-			Owner.RemoveInstanceComponent(Live);
-			Live->DestroyComponent(false);
-		}
-	}
 }
 
 bool ANativeRiverReach::PlacePiece(const FBarrierPiece& Candidate)
@@ -209,14 +199,14 @@ bool ANativeRiverReach::RemovePiece(const FBarrierKey& Key)
 
 	for (const TWeakObjectPtr<UBoxComponent>& Box : Piece->BlockBoxes)
 	{
-		DestroyPieceComponent(*this, Box);
+		DestroyInstanceComponent(*this, Box.Get());
 	}
 	for (const TWeakObjectPtr<UStaticMeshComponent>& Mesh : Piece->BlockMeshes)
 	{
-		DestroyPieceComponent(*this, Mesh);
+		DestroyInstanceComponent(*this, Mesh.Get());
 	}
 	const FBarrierPiece Fields = CandidateFields(*Piece);
-	DestroyPieceComponent(*this, Piece->MitredMesh);
+	DestroyInstanceComponent(*this, Piece->MitredMesh.Get());
 
 	SpillSheets.Remove(Removed);
 	BarrierPieces.Remove(Removed);

@@ -33,3 +33,12 @@ FCubeBlock MakeCubeBlock(AActor& Owner, UStaticMesh* Cube, UMaterialInterface* S
 	Block.Box->RegisterComponent();
 	return Block;
 }
+
+void DestroyInstanceComponent(AActor& Owner, UActorComponent* Component)
+{
+	if (Component)
+	{
+		Owner.RemoveInstanceComponent(Component);
+		Component->DestroyComponent(false);
+	}
+}

@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 
 class AActor;
+class UActorComponent;
 class UBoxComponent;
 class UMaterialInterface;
 class UStaticMesh;
@@ -24,3 +25,6 @@ struct FCubeBlock
  */
 FCubeBlock MakeCubeBlock(AActor& Owner, UStaticMesh* Cube, UMaterialInterface* Stone, const FRotator& Rotation,
 	const FVector& SizeCm, const FVector& Centre);
+
+/** Takes a component that the owner made in play out of its instance components and destroys it; nothing for null. */
+void DestroyInstanceComponent(AActor& Owner, UActorComponent* Component);
