@@ -17,7 +17,7 @@ void ANativeRiverReach::UseNearby()
 		return;
 	}
 	const FVector Gate = DemoGate->GetComponentLocation();
-	const FVector Player = PawnRootLocation(Pawn);
+	const FVector Player = ActorRootLocation(Pawn);
 	if (FMath::Square(Gate.X - Player.X) + FMath::Square(Gate.Y - Player.Y) < GateReachCm * GateReachCm)
 	{
 		SetDemoGateOpen(!bDemoGateOpen);

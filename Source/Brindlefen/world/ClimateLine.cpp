@@ -51,7 +51,7 @@ FString ANativeRiverReach::BuildClimateLine() const
 	{
 		return Line;
 	}
-	const FVector Where = PawnRootLocation(Pawn);
+	const FVector Where = ActorRootLocation(Pawn);
 	int32 Column = 0;
 	int32 Row = 0;
 	if (!ReachCellInGrid(Where.X, Column) || !ReachCellInGrid(Where.Y, Row))

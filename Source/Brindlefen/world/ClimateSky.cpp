@@ -195,7 +195,7 @@ void ANativeRiverReach::UpdateSky()
 		}
 		// The disc stands in the moon's direction from the player, facing back at the player.
 		MoonDisc->SetVisibility(Moon.Z > -0.02, true);
-		MoonDisc->SetWorldLocation(PawnRootLocation(Pawn) + MoonDiscDistanceCm * Moon, false, nullptr,
+		MoonDisc->SetWorldLocation(ActorRootLocation(Pawn) + MoonDiscDistanceCm * Moon, false, nullptr,
 			ETeleportType::None);
 		MoonDisc->SetWorldRotation((-Moon).Rotation(), false, nullptr, ETeleportType::None);
 	}

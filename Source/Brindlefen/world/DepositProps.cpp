@@ -2,6 +2,7 @@
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
 #include "EngineUtils.h"
+#include "FirstPlayerPawn.h"
 #include "NativeRiverReach.h"
 #include "PlacedProp.h"
 #include "ReachGrid.h"
@@ -23,12 +24,6 @@ namespace
 			&& Mesh->GetPathName().StartsWith(DepositFolder, ESearchCase::IgnoreCase);
 	}
 
-	FVector RootLocation(const AActor& Actor)
-	{
-		const USceneComponent* Root = Actor.GetRootComponent();
-		return Root ? Root->GetComponentLocation() : FVector::ZeroVector;
-	}
-
 	bool StrictlyInsideGrid(const FVector& Point)
 	{
 		const double Edge = -ReachGridOriginCm;
@@ -45,7 +40,7 @@ void ANativeRiverReach::CollectPlacedProps()
 		{
 			continue;
 		}
-		const FVector Location = RootLocation(*Actor);
+		const FVector Location = ActorRootLocation(Actor);
 		if (!StrictlyInsideGrid(Location))
 		{
 			continue;
@@ -67,7 +62,7 @@ void ANativeRiverReach::MovePropsToGround()
 			continue;
 		}
 		const double Z = TerrainHeightAt(Prop.Location) + Prop.HeightAboveGround;
-		if (FMath::Abs(Z - RootLocation(*Actor).Z) < PropFollowThresholdCm)
+		if (FMath::Abs(Z - ActorRootLocation(Actor).Z) < PropFollowThresholdCm)
 		{
 			continue;
 		}

@@ -13,9 +13,9 @@ inline APawn* FirstPlayerPawn(const UWorld* World)
 	return Controller ? Controller->GetPawn() : nullptr;
 }
 
-/** Where a pawn stands: its root component's world location, or the origin without a pawn or root. */
-inline FVector PawnRootLocation(const APawn* Pawn)
+/** Where an actor stands: its root component's world location, or the origin without an actor or root. */
+inline FVector ActorRootLocation(const AActor* Actor)
 {
-	const USceneComponent* Root = Pawn ? Pawn->GetRootComponent() : nullptr;
+	const USceneComponent* Root = Actor ? Actor->GetRootComponent() : nullptr;
 	return Root ? Root->GetComponentLocation() : FVector::ZeroVector;
 }
