@@ -164,14 +164,21 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	{
 		return;
 	}
-	const TArray<AActor*> Ticking = Actors;
-	for (AActor* Actor : Ticking)
+	// Ticks may spawn and destroy actors and components, which would move the live
+	// arrays under the walk; the walk runs over copies into buffers kept from frame
+	// to frame, so it allocates nothing once they have grown. Destroyed objects stay
+	// allocated until garbage collection, so IsValid can be asked of every copy.
+	checkf(!bIsTicking, "UWorld::Tick called from inside a tick");
+	bIsTicking = true;
+	TickingActors = Actors;
+	for (AActor* Actor : TickingActors)
 	{
 		if (IsValid(Actor) && !Actor->IsActorBeingDestroyed())
 		{
 			TickActorAndComponents(Actor, TickType, DeltaSeconds);
 		}
 	}
+	bIsTicking = false;
 }
 
 void UWorld::TickActorAndComponents(AActor* Actor, ELevelTick TickType, float DeltaSeconds)
@@ -184,8 +191,8 @@ void UWorld::TickActorAndComponents(AActor* Actor, ELevelTick TickType, float De
 	{
 		Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
 	}
-	const TArray<UActorComponent*> Components = Actor->GetComponents();
-	for (UActorComponent* Component : Components)
+	TickingComponents = Actor->GetComponents();
+	for (UActorComponent* Component : TickingComponents)
 	{
 		if (IsValid(Component) && Component->IsRegistered() && Component->HasBegunPlay() &&
 			Component->IsComponentTickEnabled())

@@ -3,6 +3,7 @@
 #include "EngineUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 using FLog = std::vector<std::string>;
 
@@ -128,6 +129,48 @@ TEST_F(WorldTest, TickReachesTickingActorsThatBeganPlayThenTheirComponents)
 	LifecycleLog().clear();
 	World->Tick(LEVELTICK_All, 0.5f);
 	EXPECT_EQ(std::count(LifecycleLog().begin(), LifecycleLog().end(), "Ticking::Tick"), 0);
+}
+
+TEST_F(WorldTest, ActorsSpawnedOrDestroyedDuringATickLeaveTheRestOfTheFrameAlone)
+{
+	ARecordingActor* First = Spawn(TEXT("First"));
+	ARecordingActor* Second = Spawn(TEXT("Second"));
+	Spawn(TEXT("Third"));
+	ARecordingActor* Fourth = Spawn(TEXT("Fourth"));
+	World->NotifyBeginPlay();
+	bool bDone = false;
+	Second->OnTick = [&] {
+		if (std::exchange(bDone, true))
+		{
+			return;
+		}
+		// One behind it in the walk and one ahead; the newcomer begins play at once.
+		First->Destroy();
+		Fourth->Destroy();
+		FActorSpawnParameters Params;
+		Params.Name = TEXT("Newcomer");
+		World->SpawnActor<ARecordingActor>(Params);
+	};
+	LifecycleLog().clear();
+	World->Tick(LEVELTICK_All, 0.1f);
+	const auto Ticks = [] {
+		FLog Ticked;
+		for (const std::string& Line : LifecycleLog())
+		{
+			if (Line.ends_with("::Tick") && !Line.starts_with("Part"))
+			{
+				Ticked.push_back(Line);
+			}
+		}
+		return Ticked;
+	};
+	EXPECT_EQ(Ticks(), (FLog{"First::Tick", "Second::Tick", "Third::Tick"}))
+		<< "the destroyed one ahead does not tick, the one after the destroyed one behind still does";
+
+	LifecycleLog().clear();
+	World->Tick(LEVELTICK_All, 0.1f);
+	EXPECT_EQ(Ticks(), (FLog{"Second::Tick", "Third::Tick", "Newcomer::Tick"}));
+	EXPECT_EQ(std::count(LifecycleLog().begin(), LifecycleLog().end(), "Part::Tick"), 3);
 }
 
 TEST_F(WorldTest, ComponentsOfAnActorRegisteredOrNotAndDestroyedOnes)

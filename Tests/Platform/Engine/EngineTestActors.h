@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,12 +80,18 @@ public:
 		LastDelta = DeltaSeconds;
 		LifecycleLog().push_back(std::string(*GetName()) + "::Tick");
 		AActor::Tick(DeltaSeconds);
+		if (OnTick)
+		{
+			OnTick();
+		}
 	}
 
 	UBoxComponent* Box = nullptr;
 	URecordingComponent* Part = nullptr;
 	float LastDelta = 0.0f;
 	bool SpawnOnBeginPlay = false;
+	// Runs after the logged tick: a test's spawns and destroys during play.
+	std::function<void()> OnTick;
 };
 
 class AQuietActor : public ARecordingActor

@@ -234,10 +234,14 @@ private:
 	void TickActorAndComponents(AActor* Actor, ELevelTick TickType, float DeltaSeconds);
 
 	TArray<AActor*> Actors;
+	// What Tick walks: copies of Actors and of one actor's components.
+	TArray<AActor*> TickingActors;
+	TArray<UActorComponent*> TickingComponents;
 	TArray<UClass*> PendingSpawnFailures;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllers;
 	std::unique_ptr<FCollisionScene> CollisionScene;
 	std::unique_ptr<FTraceCounters> TraceCounters;
 	bool bBegunPlay = false;
 	bool bIsTearingDown = false;
+	bool bIsTicking = false;
 };
