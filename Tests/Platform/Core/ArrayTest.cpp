@@ -91,6 +91,31 @@ TEST(ArrayTest, ResetKeepsCapacity)
 	EXPECT_EQ(Array.GetData(), Data);
 }
 
+TEST(ArrayTest, AppendingInPiecesGrowsTheAllocationAheadOfNeed)
+{
+	// Read in chunks, a file of unknown size must not move its bytes once per chunk.
+	TArray<uint8> Copied;
+	TArray<uint8> Moved;
+	const uint8 Chunk[3] = {1, 2, 3};
+	int32 CopiedMoves = 0;
+	int32 MovedMoves = 0;
+	for (int32 Piece = 0; Piece < 1000; ++Piece)
+	{
+		const uint8* CopiedBefore = Copied.GetData();
+		Copied.Append(Chunk, 3);
+		CopiedMoves += Copied.GetData() != CopiedBefore ? 1 : 0;
+		const uint8* MovedBefore = Moved.GetData();
+		TArray<uint8> Part(Chunk, 3);
+		Moved.Append(MoveTemp(Part));
+		MovedMoves += Moved.GetData() != MovedBefore ? 1 : 0;
+	}
+	EXPECT_EQ(Copied.Num(), 3000);
+	EXPECT_EQ(Moved.Num(), 3000);
+	EXPECT_EQ(Copied[2999], 3);
+	EXPECT_LT(CopiedMoves, 30);
+	EXPECT_LT(MovedMoves, 30);
+}
+
 TEST(ArrayTest, AddingAnElementOfTheSameArrayWhileItGrows)
 {
 	TArray<FString> Array;

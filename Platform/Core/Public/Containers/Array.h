@@ -328,7 +328,7 @@ public:
 			Append(MoveTemp(Copy));
 			return;
 		}
-		Reserve(ArrayNum + Count);
+		GrowFor(static_cast<int64>(ArrayNum) + Count);
 		std::uninitialized_copy(Ptr, Ptr + Count, Data + ArrayNum);
 		ArrayNum += Count;
 	}
@@ -347,7 +347,7 @@ public:
 			Append(static_cast<const TArray&>(*this));
 			return;
 		}
-		Reserve(ArrayNum + Source.ArrayNum);
+		GrowFor(static_cast<int64>(ArrayNum) + Source.ArrayNum);
 		std::uninitialized_move(Source.Data, Source.Data + Source.ArrayNum, Data + ArrayNum);
 		ArrayNum += Source.ArrayNum;
 		Source.Reset();
