@@ -48,7 +48,7 @@ struct FCollisionScene::FTraceState
 	bool bFound = false;
 	double BestTime = std::numeric_limits<double>::infinity();
 	int64 BestOrder = 0;
-	const UPrimitiveComponent* BestComponent = nullptr;
+	UPrimitiveComponent* BestComponent = nullptr;
 	FPrimitiveTraceResult Best;
 };
 
@@ -375,23 +375,11 @@ bool FCollisionScene::LineTrace(const FVector& Start, const FVector& End, EColli
 	{
 		return State.bFound;
 	}
-	*OutHit = FHitResult(Start, End);
 	if (!State.bFound)
 	{
+		*OutHit = FHitResult(Start, End);
 		return false;
 	}
-	UPrimitiveComponent* Component = const_cast<UPrimitiveComponent*>(State.BestComponent);
-	OutHit->bBlockingHit = true;
-	OutHit->bStartPenetrating = State.Best.bStartPenetrating;
-	OutHit->Time = static_cast<float>(State.Best.Time);
-	OutHit->Distance = static_cast<float>(State.Delta.Size() * State.Best.Time);
-	OutHit->ImpactPoint = State.Best.ImpactPoint;
-	OutHit->Location = State.Best.ImpactPoint;
-	OutHit->ImpactNormal = State.Best.ImpactNormal;
-	OutHit->Normal = State.Best.ImpactNormal;
-	OutHit->PenetrationDepth = static_cast<float>(State.Best.PenetrationDepth);
-	OutHit->FaceIndex = State.Best.FaceIndex;
-	OutHit->Component = Component;
-	OutHit->HitActor = Component->GetOwner();
+	*OutHit = MakeBlockingHit(State.Best, State.BestComponent, Start, End);
 	return true;
 }

@@ -50,24 +50,32 @@ bool UPrimitiveComponent::LineTraceComponent(FHitResult& OutHit, const FVector S
 	const FCollisionQueryParams& Params)
 {
 	FPrimitiveTraceResult Result;
-	OutHit = FHitResult(Start, End);
 	if (!TraceLineSegment(Start, End, 1.0, Params.bTraceComplex, Result))
 	{
+		OutHit = FHitResult(Start, End);
 		return false;
 	}
-	OutHit.bBlockingHit = true;
-	OutHit.bStartPenetrating = Result.bStartPenetrating;
-	OutHit.Time = static_cast<float>(Result.Time);
-	OutHit.Distance = static_cast<float>((End - Start).Size() * Result.Time);
-	OutHit.ImpactPoint = Result.ImpactPoint;
-	OutHit.Location = Result.ImpactPoint;
-	OutHit.ImpactNormal = Result.ImpactNormal;
-	OutHit.Normal = Result.ImpactNormal;
-	OutHit.PenetrationDepth = static_cast<float>(Result.PenetrationDepth);
-	OutHit.FaceIndex = Result.FaceIndex;
-	OutHit.Component = this;
-	OutHit.HitActor = GetOwner();
+	OutHit = MakeBlockingHit(Result, this, Start, End);
 	return true;
+}
+
+FHitResult MakeBlockingHit(const FPrimitiveTraceResult& Result, UPrimitiveComponent* Component, const FVector& Start,
+	const FVector& End)
+{
+	FHitResult Hit(Start, End);
+	Hit.bBlockingHit = true;
+	Hit.bStartPenetrating = Result.bStartPenetrating;
+	Hit.Time = static_cast<float>(Result.Time);
+	Hit.Distance = static_cast<float>((End - Start).Size() * Result.Time);
+	Hit.ImpactPoint = Result.ImpactPoint;
+	Hit.Location = Result.ImpactPoint;
+	Hit.ImpactNormal = Result.ImpactNormal;
+	Hit.Normal = Result.ImpactNormal;
+	Hit.PenetrationDepth = static_cast<float>(Result.PenetrationDepth);
+	Hit.FaceIndex = Result.FaceIndex;
+	Hit.Component = Component;
+	Hit.HitActor = Component->GetOwner();
+	return Hit;
 }
 
 bool UPrimitiveComponent::TraceLineSegment(const FVector& Start, const FVector& End, double MaxTime, bool bTraceComplex,

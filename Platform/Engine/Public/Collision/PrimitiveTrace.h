@@ -2,6 +2,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Engine/HitResult.h"
+
+class UPrimitiveComponent;
 
 struct FPrimitiveTraceResult
 {
@@ -14,3 +17,7 @@ struct FPrimitiveTraceResult
 	double PenetrationDepth = 0.0;
 	int32 FaceIndex = -1;
 };
+
+// The blocking hit that a trace from Start to End reports for Result on Component.
+FHitResult MakeBlockingHit(const FPrimitiveTraceResult& Result, UPrimitiveComponent* Component, const FVector& Start,
+	const FVector& End);
