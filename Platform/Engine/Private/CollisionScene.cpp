@@ -164,9 +164,15 @@ void FCollisionScene::Index(int32 Slot)
 	Entry.CellMinY = MinY;
 	Entry.CellMaxX = MaxX;
 	Entry.CellMaxY = MaxY;
-	for (int32 CellY = MinY; CellY <= MaxY; ++CellY)
+	AddToCells(Slot);
+}
+
+void FCollisionScene::AddToCells(int32 Slot)
+{
+	const FEntry& Entry = Entries[Slot];
+	for (int32 CellY = Entry.CellMinY; CellY <= Entry.CellMaxY; ++CellY)
 	{
-		for (int32 CellX = MinX; CellX <= MaxX; ++CellX)
+		for (int32 CellX = Entry.CellMinX; CellX <= Entry.CellMaxX; ++CellX)
 		{
 			CellAt(CellX, CellY)->push_back(Slot);
 		}
@@ -224,16 +230,9 @@ void FCollisionScene::RebuildGrid(int32 NewMinX, int32 NewMinY, int32 NewMaxX, i
 	for (int32 Slot = 0; Slot < static_cast<int32>(Entries.size()); ++Slot)
 	{
 		const FEntry& Entry = Entries[Slot];
-		if (!Entry.Component || !Entry.bIndexed || Entry.bOversized)
+		if (Entry.Component && Entry.bIndexed && !Entry.bOversized)
 		{
-			continue;
-		}
-		for (int32 CellY = Entry.CellMinY; CellY <= Entry.CellMaxY; ++CellY)
-		{
-			for (int32 CellX = Entry.CellMinX; CellX <= Entry.CellMaxX; ++CellX)
-			{
-				CellAt(CellX, CellY)->push_back(Slot);
-			}
+			AddToCells(Slot);
 		}
 	}
 }

@@ -44,8 +44,6 @@ public:
 private:
 	friend class FHeightfieldTrace;
 
-	void RebuildBlockBounds();
-
 	TArray<double> Heights;
 	// Height bounds of blocks of BlockQuads x BlockQuads quads, row-major.
 	TArray<double> BlockMin;

@@ -32,11 +32,6 @@ public:
 	bool LineTrace(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 		const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams, FHitResult* OutHit) const;
 
-	// Calls Visit for every registered primitive whose collision bounds overlap
-	// Box, each once. For queries of other shapes (the game framework's).
-	template <typename FVisitor>
-	void ForEachPrimitiveOverlapping(const FBox& Box, FVisitor&& Visit) const;
-
 	// Whether a primitive can block a trace on this channel with these parameters.
 	static bool BlocksTrace(const UPrimitiveComponent* Component, ECollisionChannel TraceChannel,
 		const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams);
@@ -60,6 +55,8 @@ private:
 
 	void Index(int32 Slot);
 	void Unindex(int32 Slot);
+	// Puts the slot into every cell of its range.
+	void AddToCells(int32 Slot);
 	void RebuildGrid(int32 NewMinX, int32 NewMinY, int32 NewMaxX, int32 NewMaxY);
 	bool CellRangeOf(const FBox& Bounds, int32& OutMinX, int32& OutMinY, int32& OutMaxX, int32& OutMaxY) const;
 	std::vector<int32>* CellAt(int32 CellX, int32 CellY);
@@ -79,15 +76,3 @@ private:
 	int64 NextOrder = 0;
 	mutable uint32 CurrentStamp = 0;
 };
-
-template <typename FVisitor>
-void FCollisionScene::ForEachPrimitiveOverlapping(const FBox& Box, FVisitor&& Visit) const
-{
-	for (const FEntry& Entry : Entries)
-	{
-		if (Entry.Component && Entry.bIndexed && Entry.Bounds.Intersect(Box))
-		{
-			Visit(Entry.Component);
-		}
-	}
-}
