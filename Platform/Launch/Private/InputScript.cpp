@@ -26,6 +26,12 @@ namespace
 	{
 		return Kind == EScriptEventKind::KeyDown || Kind == EScriptEventKind::KeyUp || Kind == EScriptEventKind::Click;
 	}
+
+	// Motion and wheel steps reach the player as floats.
+	bool HasFloatValues(EScriptEventKind Kind)
+	{
+		return Kind == EScriptEventKind::MouseMove || Kind == EScriptEventKind::Wheel;
+	}
 }
 
 bool FInputScript::Parse(const FString& Text, FString& OutError)
@@ -79,6 +85,7 @@ bool FInputScript::ParseLine(const FString& Line, int32 LineNumber, FString& Out
 		if (Words[1].Equals(Candidate.Word, ESearchCase::IgnoreCase))
 		{
 			Found = &Candidate;
+			break;
 		}
 	}
 	if (!Found)
@@ -105,6 +112,10 @@ bool FInputScript::ParseLine(const FString& Line, int32 LineNumber, FString& Out
 		if (!UE::Launch::ParseFiniteNumber(Words[2 + Index], Value))
 		{
 			return Fail(FString::Printf(TEXT("'%s' is not a number"), *Words[2 + Index]));
+		}
+		if (HasFloatValues(Event.Kind) && FMath::Abs(Value) > static_cast<double>(MAX_flt))
+		{
+			return Fail(FString::Printf(TEXT("'%s' is out of range"), *Words[2 + Index]));
 		}
 		Event.Value[Index] = Value;
 	}

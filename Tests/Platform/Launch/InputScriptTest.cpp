@@ -55,6 +55,8 @@ TEST(InputScriptTest, AWrongLineIsRefusedWithItsNumber)
 		{TEXT("1 mouse 3"), TEXT("line 1: 'mouse' takes 2 value(s)")},
 		{TEXT("1 look 1 2 inf"), TEXT("line 1: 'inf' is not a number")},
 		{TEXT("1 wheel 1e999"), TEXT("line 1: '1e999' is not a number")},
+		{TEXT("1 mouse 0 -1e300"), TEXT("line 1: '-1e300' is out of range")},
+		{TEXT("1 wheel 1e39"), TEXT("line 1: '1e39' is out of range")},
 	};
 	for (const auto& Case : Cases)
 	{
