@@ -127,7 +127,8 @@ namespace
 bool RegisterManifestAssets(const TArray<FAssetManifestEntry>& Entries, TArray<FString>* OutErrors)
 {
 	bool bClean = true;
-	TArray<FString> Seen;
+	// FString hashes and compares ignoring case, as asset paths are looked up.
+	TSet<FString> Seen;
 	TArray<int32> Registered;
 	for (int32 Index = 0; Index < Entries.Num(); ++Index)
 	{
@@ -139,8 +140,7 @@ bool RegisterManifestAssets(const TArray<FAssetManifestEntry>& Entries, TArray<F
 			bClean = false;
 			continue;
 		}
-		const FString Key = Entry.Path.ToLower();
-		if (Seen.Contains(Key))
+		if (Seen.Contains(Entry.Path))
 		{
 			Report(OutErrors, FString::Printf(TEXT("asset %s: listed twice"), *Entry.Path));
 			bClean = false;
@@ -153,7 +153,7 @@ bool RegisterManifestAssets(const TArray<FAssetManifestEntry>& Entries, TArray<F
 			bClean = false;
 			continue;
 		}
-		Seen.Add(Key);
+		Seen.Add(Entry.Path);
 		Registered.Add(Index);
 		ApplyEntry(Object, Entry);
 	}

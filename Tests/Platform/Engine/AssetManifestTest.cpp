@@ -61,12 +61,13 @@ TEST_F(AssetManifestTest, RefusesBadEntriesOneLineEach)
 	TArray<FAssetManifestEntry> Entries;
 	Entries.Add(Entry(TEXT("/Game/Materials/M_Good.M_Good"), TEXT("UMaterial")));
 	Entries.Add(Entry(TEXT("/Game/Materials/M_Good.M_Good"), TEXT("UMaterial")));
+	Entries.Add(Entry(TEXT("/GAME/materials/m_good.M_GOOD"), TEXT("UMaterial"))); // paths ignore case
 	Entries.Add(Entry(TEXT("/Game/Things/T_Odd.T_Odd"), TEXT("UTexture2D")));
 	Entries.Add(Entry(TEXT("NoSlash.M"), TEXT("UMaterial")));
 	Entries.Add(Mesh);
 	TArray<FString> Errors;
 	EXPECT_FALSE(RegisterManifestAssets(Entries, &Errors));
-	EXPECT_EQ(Errors.Num(), 4);
+	EXPECT_EQ(Errors.Num(), 5);
 	EXPECT_NE(LoadObject<UMaterialInterface>(nullptr, TEXT("/Game/Materials/M_Good.M_Good")), nullptr);
 	EXPECT_EQ(LoadObject<UObject>(nullptr, TEXT("/Game/Things/T_Odd.T_Odd")), nullptr);
 	UStaticMesh* Rock = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Meshes/SM_Rock.SM_Rock"));
