@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
+class APostProcessVolume;
+class UActorComponent;
+class ULightComponentBase;
 class UWorld;
 class UMaterialInterface;
 class ULandscapeComponent;
@@ -44,15 +48,17 @@ private:
 		std::int32_t Section;
 	};
 
+	void GatherComponent(const UActorComponent* Component, FRenderScene& Out);
 	void GatherLandscape(const ULandscapeComponent& Component, FRenderScene& Out);
 	void GatherProcedural(const UProceduralMeshComponent& Component, FRenderScene& Out);
 	void GatherStaticMesh(const class UStaticMeshComponent& Component, FRenderScene& Out);
-	void GatherLights(const UWorld& World, FRenderScene& Out);
-	void GatherExposure(const UWorld& World, FRenderScene& Out);
+	void GatherLight(const ULightComponentBase& Light, FRenderScene& Out);
+	void GatherExposure(FRenderScene& Out);
 	std::int32_t MaterialIndex(const UMaterialInterface* Material, FRenderScene& Out);
 	std::int32_t LandscapeMaterialIndex(const UMaterialInterface* Material, FRenderScene& Out);
 
 	std::unordered_map<std::uint64_t, FSource> Sources;
 	std::unordered_map<const UMaterialInterface*, std::int32_t> Materials;
 	std::unordered_map<const UMaterialInterface*, std::int32_t> LandscapeMaterials;
+	std::vector<const APostProcessVolume*> Volumes;
 };

@@ -136,38 +136,64 @@ void FWorldRenderView::Gather(const UWorld& World, FRenderScene& Out)
 	Sources.clear();
 	Materials.clear();
 	LandscapeMaterials.clear();
+	Volumes.clear();
 	Out.Reset();
 	Out.Source = this;
 	Out.TimeSeconds = World.GetTimeSeconds();
+	// One walk over the actors per frame, for the meshes, the lights and the exposure.
 	for (const AActor* Actor : World.GetActorsInSpawnOrder())
 	{
-		if (!IsValid(Actor) || Actor->IsHidden())
+		if (!IsValid(Actor))
+		{
+			continue;
+		}
+		// A volume's settings apply whether or not the volume is shown.
+		if (const auto* Volume = Cast<const APostProcessVolume>(Actor))
+		{
+			if (Volume->bUnbound && Volume->bEnabled && Volume->BlendWeight > 0.f)
+			{
+				Volumes.push_back(Volume);
+			}
+		}
+		if (Actor->IsHidden())
 		{
 			continue;
 		}
 		for (const UActorComponent* Component : Actor->GetComponents())
 		{
-			const auto* Scene = Cast<const USceneComponent>(Component);
-			if (Scene == nullptr || !Scene->IsRegistered() || !IsShown(*Scene))
-			{
-				continue;
-			}
-			if (const auto* Landscape = Cast<const ULandscapeComponent>(Scene))
-			{
-				GatherLandscape(*Landscape, Out);
-			}
-			else if (const auto* Procedural = Cast<const UProceduralMeshComponent>(Scene))
-			{
-				GatherProcedural(*Procedural, Out);
-			}
-			else if (const auto* Static = Cast<const UStaticMeshComponent>(Scene))
-			{
-				GatherStaticMesh(*Static, Out);
-			}
+			GatherComponent(Component, Out);
 		}
 	}
-	GatherLights(World, Out);
-	GatherExposure(World, Out);
+	GatherExposure(Out);
+}
+
+void FWorldRenderView::GatherComponent(const UActorComponent* Component, FRenderScene& Out)
+{
+	if (const auto* Light = Cast<const ULightComponentBase>(Component))
+	{
+		if (Light->bAffectsWorld && IsShown(*Light))
+		{
+			GatherLight(*Light, Out);
+		}
+		return;
+	}
+	const auto* Scene = Cast<const USceneComponent>(Component);
+	if (Scene == nullptr || !Scene->IsRegistered() || !IsShown(*Scene))
+	{
+		return;
+	}
+	if (const auto* Landscape = Cast<const ULandscapeComponent>(Scene))
+	{
+		GatherLandscape(*Landscape, Out);
+	}
+	else if (const auto* Procedural = Cast<const UProceduralMeshComponent>(Scene))
+	{
+		GatherProcedural(*Procedural, Out);
+	}
+	else if (const auto* Static = Cast<const UStaticMeshComponent>(Scene))
+	{
+		GatherStaticMesh(*Static, Out);
+	}
 }
 
 void FWorldRenderView::GatherLandscape(const ULandscapeComponent& Component, FRenderScene& Out)
@@ -225,59 +251,35 @@ void FWorldRenderView::GatherStaticMesh(const UStaticMeshComponent& Component, F
 	}
 }
 
-void FWorldRenderView::GatherLights(const UWorld& World, FRenderScene& Out)
+void FWorldRenderView::GatherLight(const ULightComponentBase& Light, FRenderScene& Out)
 {
-	for (const AActor* Actor : World.GetActorsInSpawnOrder())
+	const FRenderColor Color = ToRender(Light.GetLightColor());
+	if (const auto* Directional = Cast<const UDirectionalLightComponent>(&Light))
 	{
-		if (!IsValid(Actor) || Actor->IsHidden())
-		{
-			continue;
-		}
-		for (const UActorComponent* Component : Actor->GetComponents())
-		{
-			const auto* Light = Cast<const ULightComponentBase>(Component);
-			if (Light == nullptr || !Light->bAffectsWorld || !IsShown(*Light))
-			{
-				continue;
-			}
-			const FRenderColor Color = ToRender(Light->GetLightColor());
-			if (const auto* Directional = Cast<const UDirectionalLightComponent>(Light))
-			{
-				FRenderDirectionalLight L;
-				L.Direction = ToRender(Directional->GetForwardVector());
-				L.Color = Color;
-				L.Intensity = Directional->Intensity;
-				L.bAtmosphereSunLight = Directional->bAtmosphereSunLight;
-				L.AtmosphereIndex = Directional->AtmosphereSunLightIndex;
-				const FLinearColor& Disc = Directional->AtmosphereSunDiskColorScale;
-				L.DiscScale = std::max({Disc.R, Disc.G, Disc.B});
-				Out.DirectionalLights.push_back(L);
-			}
-			else if (const auto* Point = Cast<const UPointLightComponent>(Light))
-			{
-				// The renderer takes lumens: 4 pi per candela.
-				Out.PointLights.push_back({ToRender(Point->GetComponentLocation()), Color, Candela(*Point) * 4.f * 3.14159265f, Point->AttenuationRadius});
-			}
-			else if (const auto* Sky = Cast<const USkyLightComponent>(Light); Sky != nullptr && !Out.SkyLight.bPresent)
-			{
-				Out.SkyLight = {true, Sky->Intensity, Color};
-			}
-		}
+		FRenderDirectionalLight L;
+		L.Direction = ToRender(Directional->GetForwardVector());
+		L.Color = Color;
+		L.Intensity = Directional->Intensity;
+		L.bAtmosphereSunLight = Directional->bAtmosphereSunLight;
+		L.AtmosphereIndex = Directional->AtmosphereSunLightIndex;
+		const FLinearColor& Disc = Directional->AtmosphereSunDiskColorScale;
+		L.DiscScale = std::max({Disc.R, Disc.G, Disc.B});
+		Out.DirectionalLights.push_back(L);
+	}
+	else if (const auto* Point = Cast<const UPointLightComponent>(&Light))
+	{
+		// The renderer takes lumens: 4 pi per candela.
+		Out.PointLights.push_back({ToRender(Point->GetComponentLocation()), Color, Candela(*Point) * 4.f * 3.14159265f, Point->AttenuationRadius});
+	}
+	else if (const auto* Sky = Cast<const USkyLightComponent>(&Light); Sky != nullptr && !Out.SkyLight.bPresent)
+	{
+		Out.SkyLight = {true, Sky->Intensity, Color};
 	}
 }
 
-void FWorldRenderView::GatherExposure(const UWorld& World, FRenderScene& Out)
+void FWorldRenderView::GatherExposure(FRenderScene& Out)
 {
 	// Unbound, enabled volumes in rising priority: later ones override earlier ones.
-	std::vector<const APostProcessVolume*> Volumes;
-	for (const AActor* Actor : World.GetActorsInSpawnOrder())
-	{
-		const auto* Volume = Cast<const APostProcessVolume>(Actor);
-		if (IsValid(Volume) && Volume->bUnbound && Volume->bEnabled && Volume->BlendWeight > 0.f)
-		{
-			Volumes.push_back(Volume);
-		}
-	}
 	std::stable_sort(Volumes.begin(), Volumes.end(), [](const APostProcessVolume* A, const APostProcessVolume* B) { return A->Priority < B->Priority; });
 	FRenderExposure& E = Out.Exposure;
 	E = FRenderExposure{};
