@@ -117,7 +117,11 @@ void FillLandscapeMesh(const ULandscapeComponent& Component, FRenderMeshData& Ou
 	const FLandscapeHeights Heights(Component);
 	const int Layers = Component.NumLayers;
 	const bool bWeights = Layers > 0 && Component.LayerWeights.Num() == Side * Side * Layers;
-	Out.Positions.reserve(static_cast<std::size_t>(Side * Side));
+	const std::size_t Vertices = static_cast<std::size_t>(Side) * Side;
+	Out.Positions.reserve(Vertices);
+	Out.Normals.reserve(Vertices);
+	Out.Colors.reserve(Vertices);
+	Out.Indices.reserve(static_cast<std::size_t>(Quads) * Quads * 6);
 	for (int R = 0; R < Side; ++R)
 	{
 		for (int C = 0; C < Side; ++C)
