@@ -4,10 +4,8 @@
 #include "Engine/HitResult.h"
 #include "Engine/World.h"
 #include "LandscapeProxy.h"
-#include "Materials/Material.h"
-#include "Materials/MaterialInterface.h"
 #include "ProceduralMeshComponent.h"
-#include "UObject/UObjectGlobals.h"
+#include "VertexColorMaterial.h"
 
 namespace
 {
@@ -105,11 +103,7 @@ void AQuillmoorPatch::BuildDemoBasin()
 	TickBacklog = 0.0;
 	DrainedVolume = 0.0;
 
-	Plain = LoadObject<UMaterialInterface>(nullptr, TEXT("/Engine/EngineDebugMaterials/VertexColorMaterial.VertexColorMaterial"));
-	if (!Plain)
-	{
-		Plain = UMaterial::GetDefaultMaterial(MD_Surface);
-	}
+	Plain = LoadVertexColorMaterial();
 	Ground->SetMaterial(0, Plain);
 	Water->SetMaterial(0, Plain);
 

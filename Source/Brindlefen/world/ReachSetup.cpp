@@ -9,13 +9,14 @@
 #include "LandscapeComponent.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "LandscapeProxy.h"
-#include "Materials/Material.h"
+#include "Materials/MaterialInterface.h"
 #include "MeshSectionBuffers.h"
 #include "NativeBedGrid.h"
 #include "NativeRiverReach.h"
 #include "ProceduralMeshComponent.h"
 #include "ReachGrid.h"
 #include "ReachGridFiles.h"
+#include "VertexColorMaterial.h"
 
 namespace
 {
@@ -43,7 +44,6 @@ namespace
 
 	const TCHAR* const StreamMeshName = TEXT("SM_FocalStream");
 	const TCHAR* const EditTileMaterialPath = TEXT("/Game/Terrain/Materials/M_TerrainBasinEdited.M_TerrainBasinEdited");
-	const TCHAR* const BaseMaterialPath = TEXT("/Engine/EngineDebugMaterials/VertexColorMaterial.VertexColorMaterial");
 	const TCHAR* const WaterMaterialPath = TEXT("/Game/Terrain/StreamR2/M_NativeReachWater.M_NativeReachWater");
 	const TCHAR* const DepthLookMaterialPath = TEXT("/Game/Terrain/StreamR2/M_BasinWaterDepth.M_BasinWaterDepth");
 	const TCHAR* const FlowLookMaterialPath = TEXT("/Game/Terrain/StreamR2/M_BasinFlowLook.M_BasinFlowLook");
@@ -261,11 +261,7 @@ void ANativeRiverReach::LoadWeightGrid()
 
 UMaterialInterface* ANativeRiverReach::SetUpMaterials(bool bWorldWater)
 {
-	UMaterialInterface* BaseMaterial = LoadMaterial(BaseMaterialPath);
-	if (!BaseMaterial)
-	{
-		BaseMaterial = UMaterial::GetDefaultMaterial(MD_Surface);
-	}
+	UMaterialInterface* BaseMaterial = LoadVertexColorMaterial();
 	Ground->SetMaterial(0, BaseMaterial);
 
 	UMaterialInterface* WaterMaterial = LoadMaterial(WaterMaterialPath);

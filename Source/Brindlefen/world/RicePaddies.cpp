@@ -1,11 +1,9 @@
 #include "Components/PrimitiveComponent.h"
-#include "Materials/Material.h"
-#include "Materials/MaterialInterface.h"
 #include "NativeRiverReach.h"
 #include "ProceduralMeshComponent.h"
 #include "RicePaddy.h"
 #include "Smoothstep.h"
-#include "UObject/UObjectGlobals.h"
+#include "VertexColorMaterial.h"
 
 namespace
 {
@@ -117,9 +115,7 @@ void ANativeRiverReach::CreateRicePlants()
 	Plants->SetCollisionEnabled(ECollisionEnabled::NoCollision);
 	Plants->SetCastShadow(false);
 	Plants->RegisterComponent();
-	UMaterialInterface* Material = LoadObject<UMaterialInterface>(
-		nullptr, TEXT("/Engine/EngineDebugMaterials/VertexColorMaterial.VertexColorMaterial"));
-	Plants->SetMaterial(0, Material ? Material : UMaterial::GetDefaultMaterial(MD_Surface));
+	Plants->SetMaterial(0, LoadVertexColorMaterial());
 	RicePlants = Plants;
 }
 
