@@ -9,6 +9,10 @@ class UMaterialInterface;
 class UStaticMesh;
 class UStaticMeshComponent;
 
+/** The engine's 100 cm cube that every block shows, and the stone that dresses it. */
+inline const TCHAR* const CubeMeshPath = TEXT("/Engine/BasicShapes/Cube.Cube");
+inline const TCHAR* const BlockStonePath = TEXT("/Game/Terrain/Materials/M_DepositStone.M_DepositStone");
+
 /** One stone block of a wall, a sluice or the demo dam, and the box it collides with. */
 struct FCubeBlock
 {

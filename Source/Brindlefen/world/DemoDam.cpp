@@ -26,14 +26,13 @@ namespace
 
 bool ANativeRiverReach::BuildDemoDam()
 {
-	UStaticMesh* Cube = LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube"));
+	UStaticMesh* Cube = LoadObject<UStaticMesh>(nullptr, CubeMeshPath);
 	// The dam writes its faces into the world water, so it needs that too.
 	if (!Cube || !WorldModel)
 	{
 		return false;
 	}
-	UMaterialInterface* Stone =
-		LoadObject<UMaterialInterface>(nullptr, TEXT("/Game/Terrain/Materials/M_DepositStone.M_DepositStone"));
+	UMaterialInterface* Stone = LoadObject<UMaterialInterface>(nullptr, BlockStonePath);
 	const auto MakeBlockComponents = [this, Cube, Stone](const FVector& Centre, const FVector& Size)
 	{
 		return MakeCubeBlock(*this, Cube, Stone, FRotator::ZeroRotator, Size, Centre);

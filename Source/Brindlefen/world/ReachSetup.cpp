@@ -1,6 +1,7 @@
 // Setting the river reach up from the level, the grid files and the switches.
 #include "CollisionQueryParams.h"
 #include "CommandLineSwitch.h"
+#include "CubeBlock.h"
 #include "Components/StaticMeshComponent.h"
 #include "Engine/HitResult.h"
 #include "Engine/StaticMesh.h"
@@ -48,8 +49,6 @@ namespace
 	const TCHAR* const DepthLookMaterialPath = TEXT("/Game/Terrain/StreamR2/M_BasinWaterDepth.M_BasinWaterDepth");
 	const TCHAR* const FlowLookMaterialPath = TEXT("/Game/Terrain/StreamR2/M_BasinFlowLook.M_BasinFlowLook");
 	const TCHAR* const SpillLookMaterialPath = TEXT("/Game/Terrain/StreamR2/M_BasinSpillLook.M_BasinSpillLook");
-	const TCHAR* const BarrierMeshPath = TEXT("/Engine/BasicShapes/Cube.Cube");
-	const TCHAR* const BarrierStonePath = TEXT("/Game/Terrain/Materials/M_DepositStone.M_DepositStone");
 
 	UMaterialInterface* LoadMaterial(const TCHAR* Path)
 	{
@@ -301,8 +300,8 @@ bool ANativeRiverReach::EnableBuildTools()
 	{
 		return true;
 	}
-	BarrierMesh = LoadObject<UStaticMesh>(nullptr, BarrierMeshPath);
-	BarrierStone = LoadMaterial(BarrierStonePath);
+	BarrierMesh = LoadObject<UStaticMesh>(nullptr, CubeMeshPath);
+	BarrierStone = LoadMaterial(BlockStonePath);
 	if (!BarrierMesh)
 	{
 		return false;
