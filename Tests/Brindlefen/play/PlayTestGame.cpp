@@ -54,7 +54,7 @@ void FPlayTest::TearDown()
 	FCommandLine::Set(TEXT(""));
 }
 
-void FPlayTest::StartIn(UClass* WorldClass)
+ALandscapeProxy* SpawnBasinGround(UWorld* World)
 {
 	FLandscapeGridDesc Desc;
 	Desc.Location = FVector(0.0, -16800.0, 500.0);
@@ -62,7 +62,12 @@ void FPlayTest::StartIn(UClass* WorldClass)
 	Desc.ComponentSizeQuads = 8;
 	Desc.ComponentsX = 3;
 	Desc.ComponentsY = 2;
-	SpawnLandscapeGrid(Driver.GetWorld(), Desc);
+	return SpawnLandscapeGrid(World, Desc);
+}
+
+void FPlayTest::StartIn(UClass* WorldClass)
+{
+	ASSERT_NE(SpawnBasinGround(Driver.GetWorld()), nullptr);
 
 	ABasinTestMode::WorldClass = WorldClass;
 	FString Error;

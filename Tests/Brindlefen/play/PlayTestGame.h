@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+class ALandscapeProxy;
 class AQuillmoorPatch;
 class AQuillmoorWalker;
 class ARecordingWorld;
+class UWorld;
+
+// Flat landscape under every probe of the demo basin's set-up, and nothing else.
+ALandscapeProxy* SpawnBasinGround(UWorld* World);
 
 class ABasinTestMode : public AGameModeBase
 {

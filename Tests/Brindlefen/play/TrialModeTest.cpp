@@ -7,7 +7,6 @@
 #include "GameFramework/PlayerController.h"
 #include "Engine/StaticMeshActor.h"
 #include "LandscapeComponent.h"
-#include "LandscapeGridBuilder.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "LandscapeProxy.h"
 #include "LevelLoader.h"
@@ -15,6 +14,7 @@
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "NativeRiverReach.h"
+#include "PlayTestGame.h"
 #include "QuillmoorHUD.h"
 #include "QuillmoorPatch.h"
 #include "QuillmoorTrialMode.h"
@@ -72,16 +72,7 @@ namespace
 		void LoadValley() { LoadValley(Driver); }
 
 		/** Flat ground under the demo basin's probes, and nothing else. */
-		void AddBasinGround()
-		{
-			FLandscapeGridDesc Desc;
-			Desc.Location = FVector(0.0, -16800.0, 500.0);
-			Desc.Scale = FVector(100.0, 100.0, 100.0);
-			Desc.ComponentSizeQuads = 8;
-			Desc.ComponentsX = 3;
-			Desc.ComponentsY = 2;
-			ASSERT_NE(SpawnLandscapeGrid(Driver.GetWorld(), Desc), nullptr);
-		}
+		void AddBasinGround() { ASSERT_NE(SpawnBasinGround(Driver.GetWorld()), nullptr); }
 
 		void Start()
 		{
