@@ -1,5 +1,6 @@
 // The game mode appends its switches once per process, so every test here is
 // its own process with its own command line.
+#include "DemoValleyLevel.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "FrameDriver.h"
@@ -9,7 +10,6 @@
 #include "LandscapeComponent.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "LandscapeProxy.h"
-#include "LevelLoader.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
@@ -63,10 +63,7 @@ namespace
 		{
 			const FString ProjectDir(TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR));
 			FPaths::SetProjectDir(ProjectDir);
-			FString Error;
-			ASSERT_TRUE(LoadAssetManifestFile(ProjectDir + TEXT("Content/AssetManifest.json"), Error)) << *Error;
-			ASSERT_TRUE(LoadLevelFile(Into.GetWorld(), ProjectDir + TEXT("Content/Maps/DemoValley.json"), Error))
-				<< *Error;
+			ASSERT_NO_FATAL_FAILURE(LoadDemoValleyLevel(Into.GetWorld(), ProjectDir));
 		}
 
 		void LoadValley() { LoadValley(Driver); }

@@ -2,9 +2,9 @@
 // starts it: the trial mode appends its switches and sets the river reach up.
 #pragma once
 
+#include "DemoValleyLevel.h"
 #include "FrameDriver.h"
 #include "GameFramework/PlayerController.h"
-#include "LevelLoader.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Paths.h"
 #include "NativeRiverReach.h"
@@ -25,9 +25,8 @@ protected:
 		FCommandLine::Set(CommandLine);
 		const FString ProjectDir(TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR));
 		FPaths::SetProjectDir(ProjectDir);
+		ASSERT_NO_FATAL_FAILURE(LoadDemoValleyLevel(Driver.GetWorld(), ProjectDir));
 		FString Error;
-		ASSERT_TRUE(LoadAssetManifestFile(ProjectDir + TEXT("Content/AssetManifest.json"), Error)) << *Error;
-		ASSERT_TRUE(LoadLevelFile(Driver.GetWorld(), ProjectDir + TEXT("Content/Maps/DemoValley.json"), Error)) << *Error;
 		ASSERT_TRUE(Driver.StartGame(AQuillmoorTrialMode::StaticClass(), &Error)) << *Error;
 		Walker = Cast<AQuillmoorWalker>(Driver.GetPlayerController()->GetPawn());
 		ASSERT_NE(Walker, nullptr);

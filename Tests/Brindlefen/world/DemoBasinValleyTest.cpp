@@ -1,8 +1,8 @@
 // The demo basin set down in the demo valley.
+#include "DemoValleyLevel.h"
 #include "EngineUtils.h"
 #include "LandscapeHeightfieldCollisionComponent.h"
 #include "LandscapeProxy.h"
-#include "LevelLoader.h"
 #include "PatchTestAccess.h"
 #include "ProceduralMeshComponent.h"
 #include "QuillmoorPatch.h"
@@ -56,10 +56,7 @@ namespace
 TEST(FDemoBasinInTheValley, SitsOnTheValley130cmAboveItsHighestProbe)
 {
 	UWorld* World = UWorld::CreateWorld();
-	FString Error;
-	const FString ProjectDir(TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR));
-	ASSERT_TRUE(LoadAssetManifestFile(ProjectDir + TEXT("Content/AssetManifest.json"), Error)) << *Error;
-	ASSERT_TRUE(LoadLevelFile(World, ProjectDir + TEXT("Content/Maps/DemoValley.json"), Error)) << *Error;
+	ASSERT_NO_FATAL_FAILURE(LoadDemoValleyLevel(World));
 
 	double MaxZ = -1e9;
 	for (int32 Row = 0; Row <= 9; ++Row)

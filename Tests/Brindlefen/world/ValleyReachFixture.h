@@ -2,8 +2,8 @@
 // game mode spawns it, before its set-up.
 #pragma once
 
+#include "DemoValleyLevel.h"
 #include "Engine/World.h"
-#include "LevelLoader.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Paths.h"
 #include "NativeRiverReach.h"
@@ -35,9 +35,7 @@ protected:
 		FCommandLine::Set(CommandLine);
 		FPaths::SetProjectDir(ProjectDir);
 		World = UWorld::CreateWorld();
-		FString Error;
-		ASSERT_TRUE(LoadAssetManifestFile(ProjectDir + TEXT("Content/AssetManifest.json"), Error)) << *Error;
-		ASSERT_TRUE(LoadLevelFile(World, ProjectDir + TEXT("Content/Maps/DemoValley.json"), Error)) << *Error;
+		ASSERT_NO_FATAL_FAILURE(LoadDemoValleyLevel(World, ProjectDir));
 		Reach = World->SpawnActor<ANativeRiverReach>();
 		ASSERT_NE(Reach, nullptr);
 	}
