@@ -2,11 +2,11 @@
 // loader's and the program's tests; tests change the JSON before writing it.
 #pragma once
 
+#include "../ProgramRun.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,15 +18,10 @@ namespace LaunchTest
 {
 	using FJson = nlohmann::json;
 
-	// A directory of its own for the running test.
+	// A directory of its own for the running test, emptied at each call.
 	inline std::filesystem::path FreshDirectory()
 	{
-		const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-		std::filesystem::path Path = std::filesystem::path(::testing::TempDir()) /
-			("brindlefen_" + std::string(Info->test_suite_name()) + "_" + Info->name() + "_" + std::to_string(getpid()));
-		std::filesystem::remove_all(Path);
-		std::filesystem::create_directories(Path);
-		return Path;
+		return ProgramRun::ScratchDirectory("files");
 	}
 
 	inline void WriteText(const std::filesystem::path& Path, const std::string& Text)

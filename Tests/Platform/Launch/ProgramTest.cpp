@@ -3,54 +3,12 @@
 // HUD's lines at the times asked.
 #include "LaunchTestFiles.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <sstream>
+#include <algorithm>
 
 namespace
 {
-	struct FRun
-	{
-		int ExitCode = -1;
-		std::string Out;
-		std::string Err;
-	};
-
-	std::string ReadAll(const std::filesystem::path& Path)
-	{
-		std::ifstream Stream(Path, std::ios::binary);
-		std::stringstream Text;
-		Text << Stream.rdbuf();
-		return Text.str();
-	}
-
-	// Runs the program with Arguments, each passed as it stands.
-	FRun RunProgram(const std::vector<std::string>& Arguments)
-	{
-		const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-		const std::filesystem::path Directory =
-			std::filesystem::path(::testing::TempDir()) / ("brindlefen_run_" + std::string(Info->name()) + "_" + std::to_string(getpid()));
-		std::filesystem::create_directories(Directory);
-		std::string Command = "'" BRINDLEFEN_PROGRAM "'";
-		for (const std::string& Argument : Arguments)
-		{
-			std::string Quoted;
-			for (const char Char : Argument)
-			{
-				Quoted += Char == '\'' ? std::string("'\\''") : std::string(1, Char);
-			}
-			Command += " '" + Quoted + "'";
-		}
-		Command += " > '" + (Directory / "out").string() + "' 2> '" + (Directory / "err").string() + "'";
-		const int Status = std::system(Command.c_str());
-		FRun Run;
-		// A signal (a crash) leaves no exit code.
-		Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-		Run.Out = ReadAll(Directory / "out");
-		Run.Err = ReadAll(Directory / "err");
-		return Run;
-	}
+	using ProgramRun::FRun;
+	using ProgramRun::RunProgram;
 
 	// The small level, a manifest and an input script in a directory of their own.
 	struct FSmallProject
