@@ -2,6 +2,8 @@
 
 #include "Engine/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 namespace
@@ -25,10 +27,12 @@ void FHUDPrinter::AfterFrame(double GameTime, const UCanvas& Canvas, std::ostrea
 		bDue = true;
 		++NextTime;
 	}
-	while (Every > 0.0 && NextEvery <= GameTime + Slack)
+	if (Every > 0.0 && NextEvery <= GameTime + Slack)
 	{
+		// The next multiple after this frame, found at once: a step far below a
+		// frame would take forever to count up to, or never change the sum.
 		bDue = true;
-		NextEvery += Every;
+		NextEvery = std::max(NextEvery, (std::floor((GameTime + Slack) / Every) + 1.0) * Every);
 	}
 	if (bDue)
 	{
