@@ -71,7 +71,8 @@ namespace
 		if (Field.Has("vertexColor"))
 		{
 			Look.VertexColor = EnumByName(Field.Member("vertexColor"),
-				{std::pair{"Ignore", EMaterialVertexColorUse::Ignore}, std::pair{"Multiply", EMaterialVertexColorUse::Multiply}});
+				{std::pair{"Ignore", EMaterialVertexColorUse::Ignore}, std::pair{"Multiply", EMaterialVertexColorUse::Multiply},
+					std::pair{"FlowFoam", EMaterialVertexColorUse::FlowFoam}});
 		}
 		if (Field.Has("layerWeights"))
 		{

@@ -192,6 +192,10 @@ TEST_F(LevelLoaderTest, LoadsTheGeneratedValley)
 	FString Error;
 	ASSERT_TRUE(LoadAssetManifestFile(Project + TEXT("Content/AssetManifest.json"), Error)) << *Error;
 	ASSERT_TRUE(LoadLevelFile(World, Project + TEXT("Content/Maps/DemoValley.json"), Error)) << *Error;
+	const UMaterialInterface* FlowLook =
+		LoadObject<UMaterialInterface>(nullptr, TEXT("/Game/Terrain/StreamR2/M_BasinFlowLook.M_BasinFlowLook"));
+	ASSERT_NE(FlowLook, nullptr);
+	EXPECT_EQ(FlowLook->Appearance.VertexColor, EMaterialVertexColorUse::FlowFoam) << "the flow look's colours are flow and foam";
 
 	int32 Landscapes = 0;
 	int32 Streams = 0;

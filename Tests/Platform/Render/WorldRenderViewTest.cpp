@@ -175,7 +175,7 @@ TEST_F(WorldRenderViewTest, MaterialsFollowTheirAppearance)
 	UMaterial* Water = NewObject<UMaterial>(nullptr, TEXT("M_BasinFlowLook"));
 	Water->Appearance.BlendMode = BLEND_Translucent;
 	Water->Appearance.Opacity = 0.75f;
-	Water->Appearance.VertexColor = EMaterialVertexColorUse::Multiply;
+	Water->Appearance.VertexColor = EMaterialVertexColorUse::FlowFoam;
 	UMaterial* Ground = NewObject<UMaterial>(nullptr, TEXT("M_Ground"));
 	Ground->Appearance.LayerWeights = EMaterialLayerWeights::VertexColor;
 	Ground->Appearance.Layers.Add({TEXT("Rock"), 1, FLinearColor(0.4f, 0.4f, 0.4f, 1.f)});

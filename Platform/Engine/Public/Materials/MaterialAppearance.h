@@ -24,6 +24,9 @@ enum class EMaterialVertexColorUse : uint8
 	Ignore,
 	// Colour times vertex colour, opacity times vertex alpha.
 	Multiply,
+	// A water surface's flow look: the vertex colours carry flow and foam, not a
+	// tint, and its ripples and glint ride on the texture coordinates.
+	FlowFoam,
 };
 
 // Where a layered material takes its layer weights from.

@@ -110,7 +110,12 @@ FRenderMaterial FWorldRenderView::MaterialFor(const UMaterialInterface* Material
 	// that names none shows its colour as it is.
 	const float Emissive = std::max({A.Emissive.R, A.Emissive.G, A.Emissive.B});
 	M.Emissive = Emissive > 0.f ? Emissive : 1.f;
-	M.VertexColor = A.VertexColor == EMaterialVertexColorUse::Multiply ? ERenderVertexColor::Multiply : ERenderVertexColor::Ignore;
+	switch (A.VertexColor)
+	{
+	case EMaterialVertexColorUse::Multiply: M.VertexColor = ERenderVertexColor::Multiply; break;
+	case EMaterialVertexColorUse::FlowFoam: M.VertexColor = ERenderVertexColor::FlowFoam; break;
+	case EMaterialVertexColorUse::Ignore: M.VertexColor = ERenderVertexColor::Ignore; break;
+	}
 	if (A.LayerWeights != EMaterialLayerWeights::None)
 	{
 		M.VertexColor = ERenderVertexColor::LayerWeights;
@@ -121,12 +126,6 @@ FRenderMaterial FWorldRenderView::MaterialFor(const UMaterialInterface* Material
 				M.Layers[Layer.Channel] = ToRender(Layer.BaseColor);
 			}
 		}
-	}
-	// The flow look's vertex colours carry flow and foam, not a tint; its
-	// ripples and glint ride on the section's texture coordinates.
-	if (Material->GetName().Equals(TEXT("M_BasinFlowLook"), ESearchCase::IgnoreCase))
-	{
-		M.VertexColor = ERenderVertexColor::FlowFoam;
 	}
 	return M;
 }
