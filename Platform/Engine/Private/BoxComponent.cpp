@@ -2,6 +2,14 @@
 
 #include "Collision/OrientedBox.h"
 
+namespace
+{
+	UE::Collision::FOrientedBox CollisionBox(const UBoxComponent& Component)
+	{
+		return {Component.GetComponentLocation(), Component.GetComponentQuat(), Component.GetScaledBoxExtent()};
+	}
+}
+
 UShapeComponent::UShapeComponent()
 {
 	SetCollisionProfileName(UCollisionProfile::OverlapAllDynamic_ProfileName);
@@ -23,11 +31,10 @@ bool UBoxComponent::TraceLineSegment(const FVector& Start, const FVector& End, d
 	FPrimitiveTraceResult& OutResult) const
 {
 	(void)bTraceComplex;
-	const UE::Collision::FOrientedBox Box{GetComponentLocation(), GetComponentQuat(), GetScaledBoxExtent()};
-	return UE::Collision::TraceOrientedBox(Box, Start, End, MaxTime, OutResult);
+	return UE::Collision::TraceOrientedBox(CollisionBox(*this), Start, End, MaxTime, OutResult);
 }
 
 FBox UBoxComponent::GetCollisionBounds() const
 {
-	return UE::Collision::FOrientedBox{GetComponentLocation(), GetComponentQuat(), GetScaledBoxExtent()}.GetBounds();
+	return CollisionBox(*this).GetBounds();
 }
