@@ -65,7 +65,7 @@ public:
 	virtual void SetMaterial(int32 ElementIndex, UMaterialInterface* Material);
 	TArray<TObjectPtr<UMaterialInterface>> OverrideMaterials;
 
-	// Shadows and lighting flags; the setters are counted for tests.
+	// Shadows and lighting flags; the calls of SetCastShadow are counted for tests.
 	void SetCastShadow(bool NewCastShadow);
 	void SetCastHiddenShadow(bool NewCastHiddenShadow) { bCastHiddenShadow = NewCastHiddenShadow; }
 	void SetAffectDistanceFieldLighting(bool NewAffectDistanceFieldLighting);
