@@ -1,4 +1,4 @@
-// TOptional: a value with a set flag; Reset clears only the flag's value.
+// TOptional: a value that may be unset; GetValue of an unset one stops the program.
 #pragma once
 
 #include "CoreTypes.h"
