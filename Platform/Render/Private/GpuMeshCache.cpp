@@ -163,6 +163,26 @@ void FGpuMeshCache::Upload(FGpuMesh& Mesh, const FRenderMeshData& Data)
 
 void FGpuMeshCache::UploadGeneric(FGpuMesh& Mesh, const FRenderMeshData& Data)
 {
+	WriteGenericVertices(Mesh, Data);
+	SortTrianglesIntoBuckets(Mesh, Data);
+
+	glBindVertexArray(Mesh.VertexArray);
+	if (Mesh.IndexBuffer == 0)
+	{
+		glGenBuffers(1, &Mesh.IndexBuffer);
+	}
+	glBindBuffer(GL_ARRAY_BUFFER, Mesh.VertexBuffer);
+	glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(VertexBytes.size()), VertexBytes.data(), GL_DYNAMIC_DRAW);
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Mesh.IndexBuffer);
+	glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(SortedIndices.size() * sizeof(std::uint32_t)), SortedIndices.data(), GL_DYNAMIC_DRAW);
+	BindAttributes(true);
+	glBindVertexArray(0);
+	Mesh.bLattice = false;
+	Mesh.Bytes = VertexBytes.size() + SortedIndices.size() * sizeof(std::uint32_t);
+}
+
+void FGpuMeshCache::WriteGenericVertices(FGpuMesh& Mesh, const FRenderMeshData& Data)
+{
 	const std::size_t VertexCount = Data.Positions.size();
 	const bool bNormals = Data.Normals.size() == VertexCount;
 	const bool bColors = Data.Colors.size() == VertexCount;
@@ -187,8 +207,12 @@ void FGpuMeshCache::UploadGeneric(FGpuMesh& Mesh, const FRenderMeshData& Data)
 		Out[V].UV2[1] = bUV2 ? Data.UV2[V].Y : 0.f;
 		Grow(Mesh.Min, Mesh.Max, P);
 	}
+}
 
-	// Group the triangles by the box of their first corner, keeping their order within a box.
+// Groups the triangles by the box of their first corner, keeping their order within a box.
+void FGpuMeshCache::SortTrianglesIntoBuckets(FGpuMesh& Mesh, const FRenderMeshData& Data)
+{
+	const std::size_t VertexCount = Data.Positions.size();
 	const std::size_t TriangleCount = Data.Indices.size() / 3;
 	int GridX = 1, GridY = 1;
 	if (TriangleCount >= BucketMinTriangles)
@@ -201,7 +225,7 @@ void FGpuMeshCache::UploadGeneric(FGpuMesh& Mesh, const FRenderMeshData& Data)
 	const std::size_t BucketCount = static_cast<std::size_t>(GridX * GridY);
 	TriangleBucket.resize(TriangleCount);
 	BucketCursor.assign(BucketCount + 1, 0);
-	std::vector<FMeshBucket> Boxes(BucketCount, FMeshBucket{EmptyMin, EmptyMax, 0, 0});
+	Boxes.assign(BucketCount, FMeshBucket{EmptyMin, EmptyMax, 0, 0});
 	std::size_t Kept = 0;
 	for (std::size_t T = 0; T < TriangleCount; ++T)
 	{
@@ -246,20 +270,6 @@ void FGpuMeshCache::UploadGeneric(FGpuMesh& Mesh, const FRenderMeshData& Data)
 			Mesh.Buckets.push_back(Box);
 		}
 	}
-
-	glBindVertexArray(Mesh.VertexArray);
-	if (Mesh.IndexBuffer == 0)
-	{
-		glGenBuffers(1, &Mesh.IndexBuffer);
-	}
-	glBindBuffer(GL_ARRAY_BUFFER, Mesh.VertexBuffer);
-	glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(VertexBytes.size()), VertexBytes.data(), GL_DYNAMIC_DRAW);
-	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Mesh.IndexBuffer);
-	glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(SortedIndices.size() * sizeof(std::uint32_t)), SortedIndices.data(), GL_DYNAMIC_DRAW);
-	BindAttributes(true);
-	glBindVertexArray(0);
-	Mesh.bLattice = false;
-	Mesh.Bytes = VertexBytes.size() + SortedIndices.size() * sizeof(std::uint32_t);
 }
 
 void FGpuMeshCache::UploadLattice(FGpuMesh& Mesh, const FRenderMeshData& Data, const FLatticeShape& Shape)

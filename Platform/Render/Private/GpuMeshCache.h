@@ -79,6 +79,10 @@ public:
 private:
 	void Upload(FGpuMesh& Mesh, const FRenderMeshData& Data);
 	void UploadGeneric(FGpuMesh& Mesh, const FRenderMeshData& Data);
+	// The steps of a generic upload: the vertices into VertexBytes with the
+	// mesh's bounds, then its whole triangles into SortedIndices by bucket.
+	void WriteGenericVertices(FGpuMesh& Mesh, const FRenderMeshData& Data);
+	void SortTrianglesIntoBuckets(FGpuMesh& Mesh, const FRenderMeshData& Data);
 	void UploadLattice(FGpuMesh& Mesh, const FRenderMeshData& Data, const FLatticeShape& Shape);
 	void EnsurePatterns(int QuadsX, int QuadsY);
 	static void Release(FGpuMesh& Mesh);
@@ -89,6 +93,7 @@ private:
 	std::vector<std::uint32_t> SortedIndices;
 	std::vector<std::uint32_t> TriangleBucket;
 	std::vector<std::uint32_t> BucketCursor;
+	std::vector<FMeshBucket> Boxes;
 	FLatticeLayout Layout;
 
 	GLuint PatternBuffer = 0;
