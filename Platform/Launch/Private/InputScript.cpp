@@ -32,6 +32,56 @@ namespace
 	{
 		return Kind == EScriptEventKind::MouseMove || Kind == EScriptEventKind::Wheel;
 	}
+
+	const FEventWord* FindEventWord(const FString& Word)
+	{
+		for (const FEventWord& Candidate : EventWords)
+		{
+			if (Word.Equals(Candidate.Word, ESearchCase::IgnoreCase))
+			{
+				return &Candidate;
+			}
+		}
+		return nullptr;
+	}
+
+	// The key or the values after the event word into Event; false with what is
+	// wrong with them in OutWhat.
+	bool ReadArguments(const FEventWord& Word, const TArray<FString>& Words, FScriptEvent& Event, FString& OutWhat)
+	{
+		const int32 NumArguments = IsKeyEvent(Word.Kind) ? 1 : Word.NumValues;
+		if (Words.Num() != 2 + NumArguments)
+		{
+			OutWhat = FString::Printf(TEXT("'%s' takes %d value(s)"), Word.Word, NumArguments);
+			return false;
+		}
+		if (IsKeyEvent(Word.Kind))
+		{
+			Event.Key = FKey(FName(Words[2]));
+			if (!Event.Key.IsValid() || Event.Key.IsAxis1D())
+			{
+				OutWhat = FString::Printf(TEXT("unknown key '%s'"), *Words[2]);
+				return false;
+			}
+		}
+		for (int32 Index = 0; Index < Word.NumValues; ++Index)
+		{
+			const FString& Text = Words[2 + Index];
+			double Value = 0.0;
+			if (!UE::Launch::ParseFiniteNumber(Text, Value))
+			{
+				OutWhat = FString::Printf(TEXT("'%s' is not a number"), *Text);
+				return false;
+			}
+			if (HasFloatValues(Word.Kind) && FMath::Abs(Value) > static_cast<double>(MAX_flt))
+			{
+				OutWhat = FString::Printf(TEXT("'%s' is out of range"), *Text);
+				return false;
+			}
+			Event.Value[Index] = Value;
+		}
+		return true;
+	}
 }
 
 bool FInputScript::Parse(const FString& Text, FString& OutError)
@@ -79,45 +129,16 @@ bool FInputScript::ParseLine(const FString& Line, int32 LineNumber, FString& Out
 	{
 		return Fail(TEXT("an event (down, up, click, mouse, wheel or look) must follow the time"));
 	}
-	const FEventWord* Found = nullptr;
-	for (const FEventWord& Candidate : EventWords)
-	{
-		if (Words[1].Equals(Candidate.Word, ESearchCase::IgnoreCase))
-		{
-			Found = &Candidate;
-			break;
-		}
-	}
+	const FEventWord* Found = FindEventWord(Words[1]);
 	if (!Found)
 	{
 		return Fail(FString::Printf(TEXT("unknown event '%s'"), *Words[1]));
 	}
 	Event.Kind = Found->Kind;
-	const int32 NumArguments = IsKeyEvent(Event.Kind) ? 1 : Found->NumValues;
-	if (Words.Num() != 2 + NumArguments)
+	FString What;
+	if (!ReadArguments(*Found, Words, Event, What))
 	{
-		return Fail(FString::Printf(TEXT("'%s' takes %d value(s)"), Found->Word, NumArguments));
-	}
-	if (IsKeyEvent(Event.Kind))
-	{
-		Event.Key = FKey(FName(Words[2]));
-		if (!Event.Key.IsValid() || Event.Key.IsAxis1D())
-		{
-			return Fail(FString::Printf(TEXT("unknown key '%s'"), *Words[2]));
-		}
-	}
-	for (int32 Index = 0; Index < Found->NumValues; ++Index)
-	{
-		double Value = 0.0;
-		if (!UE::Launch::ParseFiniteNumber(Words[2 + Index], Value))
-		{
-			return Fail(FString::Printf(TEXT("'%s' is not a number"), *Words[2 + Index]));
-		}
-		if (HasFloatValues(Event.Kind) && FMath::Abs(Value) > static_cast<double>(MAX_flt))
-		{
-			return Fail(FString::Printf(TEXT("'%s' is out of range"), *Words[2 + Index]));
-		}
-		Event.Value[Index] = Value;
+		return Fail(What);
 	}
 	Events.Add(Event);
 	return true;
