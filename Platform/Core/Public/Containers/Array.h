@@ -329,7 +329,15 @@ public:
 			return;
 		}
 		GrowFor(static_cast<int64>(ArrayNum) + Count);
-		std::uninitialized_copy(Ptr, Ptr + Count, Data + ArrayNum);
+		if constexpr (bTrivial)
+		{
+			// Also for types with default member values, which the standard copy takes one by one.
+			std::memcpy(static_cast<void*>(Data + ArrayNum), Ptr, sizeof(T) * static_cast<SIZE_T>(Count));
+		}
+		else
+		{
+			std::uninitialized_copy(Ptr, Ptr + Count, Data + ArrayNum);
+		}
 		ArrayNum += Count;
 	}
 
