@@ -43,6 +43,26 @@ namespace
 		return FBox(Min, Max);
 	}
 
+	/** Dest becomes a copy of Source; true when every index names one of NumVertices vertices. */
+	bool CopyIndices(const TArray<int32>& Source, int32 NumVertices, TArray<int32>& Dest)
+	{
+		const int32 Count = Source.Num();
+		if (&Source != &Dest)
+		{
+			Dest.Reset(Count);
+			Dest.AddUninitialized(Count);
+		}
+		const int32* From = Source.GetData();
+		int32* To = Dest.GetData();
+		bool bInRange = true;
+		for (int32 Item = 0; Item < Count; ++Item)
+		{
+			To[Item] = From[Item];
+			bInRange &= static_cast<uint32>(From[Item]) < static_cast<uint32>(NumVertices);
+		}
+		return bInRange;
+	}
+
 	template <typename T>
 	bool LengthFits(const TArray<T>& Array, int32 NumVertices)
 	{
@@ -78,17 +98,23 @@ FProcMeshSectionCallCounts& UProceduralMeshComponent::CountsFor(int32 SectionInd
 	return CallCounts[SectionIndex];
 }
 
-void UProceduralMeshComponent::CheckUpload(const FProcMeshSectionData& Data)
+bool UProceduralMeshComponent::AreIndicesSound(const FProcMeshSectionData& Data)
 {
 	const int32 NumVertices = Data.Vertices.Num();
-	bool bSound = Data.Triangles.Num() % 3 == 0 && LengthFits(Data.Normals, NumVertices) &&
-		LengthFits(Data.UV0, NumVertices) && LengthFits(Data.UV1, NumVertices) && LengthFits(Data.UV2, NumVertices) &&
-		LengthFits(Data.UV3, NumVertices) && LengthFits(Data.VertexColors, NumVertices) &&
-		LengthFits(Data.Tangents, NumVertices);
+	bool bInRange = true;
 	for (const int32 Index : Data.Triangles)
 	{
-		bSound &= Index >= 0 && Index < NumVertices;
+		bInRange &= Index >= 0 && Index < NumVertices;
 	}
+	return bInRange && Data.Triangles.Num() % 3 == 0;
+}
+
+void UProceduralMeshComponent::CheckUpload(const FProcMeshSectionData& Data, bool bIndicesSound)
+{
+	const int32 NumVertices = Data.Vertices.Num();
+	const bool bSound = bIndicesSound && LengthFits(Data.Normals, NumVertices) && LengthFits(Data.UV0, NumVertices) &&
+		LengthFits(Data.UV1, NumVertices) && LengthFits(Data.UV2, NumVertices) && LengthFits(Data.UV3, NumVertices) &&
+		LengthFits(Data.VertexColors, NumVertices) && LengthFits(Data.Tangents, NumVertices);
 	if (!bSound)
 	{
 		if (MalformedUploadCount++ == 0)
@@ -99,15 +125,11 @@ void UProceduralMeshComponent::CheckUpload(const FProcMeshSectionData& Data)
 	}
 }
 
-void UProceduralMeshComponent::RebuildCollision(FSection& Section)
+void UProceduralMeshComponent::RebuildCollision(FSection& Section, bool bIndicesSound)
 {
 	const FProcMeshSectionData& Data = Section.Data;
 	const int32 NumVertices = Data.Vertices.Num();
-	Section.bUploadedIndicesSound = Data.Triangles.Num() % 3 == 0;
-	for (const int32 Index : Data.Triangles)
-	{
-		Section.bUploadedIndicesSound &= Index >= 0 && Index < NumVertices;
-	}
+	Section.bUploadedIndicesSound = bIndicesSound;
 	Section.SafeIndices.Reset();
 	if (!Section.bUploadedIndicesSound && NumVertices > 0)
 	{
@@ -142,8 +164,9 @@ void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex,
 	++CountsFor(SectionIndex).Creates;
 	FSection& Section = SectionForUpload(SectionIndex);
 	FProcMeshSectionData& Data = Section.Data;
+	// One pass over each array; the indices are checked as they are copied.
 	Data.Vertices = Vertices;
-	Data.Triangles = Triangles;
+	const bool bIndicesSound = CopyIndices(Triangles, Vertices.Num(), Data.Triangles) && Triangles.Num() % 3 == 0;
 	Data.Normals = Normals;
 	Data.UV0 = UV0;
 	Data.UV1 = UV1;
@@ -154,10 +177,9 @@ void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex,
 	Data.bCreateCollision = bCreateCollision;
 	Data.bSRGBConversion = bSRGBConversion;
 	Data.bSectionVisible = true;
-	Data.LocalBox = BoundsOf(Vertices);
 	Section.bViewDirty = true;
-	CheckUpload(Data);
-	RebuildCollision(Section);
+	CheckUpload(Data, bIndicesSound);
+	RebuildCollision(Section, bIndicesSound);
 }
 
 void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex, const TArray<FVector>& Vertices,
@@ -209,10 +231,9 @@ void UProceduralMeshComponent::UpdateMeshSection_LinearColor(int32 SectionIndex,
 	Section.bViewDirty = true;
 	if (bMoved)
 	{
-		Data.LocalBox = BoundsOf(Data.Vertices);
 		if (Data.bCreateCollision)
 		{
-			RebuildCollision(Section);
+			RebuildCollision(Section, AreIndicesSound(Data));
 		}
 		else
 		{
@@ -304,7 +325,7 @@ FProcMeshSection* UProceduralMeshComponent::GetProcMeshSection(int32 SectionInde
 				View.ProcIndexBuffer.Add(static_cast<uint32>(FMath::Clamp(Data.Triangles[Item], 0, NumVertices - 1)));
 			}
 		}
-		View.SectionLocalBox = Data.LocalBox;
+		View.SectionLocalBox = BoundsOf(Data.Vertices);
 		View.bEnableCollision = Data.bCreateCollision;
 		View.bSectionVisible = Data.bSectionVisible;
 		Section.bViewDirty = false;

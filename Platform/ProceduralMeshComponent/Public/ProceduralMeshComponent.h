@@ -2,7 +2,8 @@
 //
 // Every section keeps its arrays exactly as uploaded (the linear colours and the
 // sRGB flag among them); the engine's vertex-buffer view of a section
-// (GetProcMeshSection, with its 8-bit colours) is made from them when asked for.
+// (GetProcMeshSection, with its 8-bit colours and its bounds) is made from them
+// when asked for.
 // Sections created with collision collide as their triangles, through a grid
 // over the section, and an in-place update of such a section moves its
 // collision too. Simple traces see that collision only with
@@ -80,7 +81,6 @@ struct FProcMeshSectionData
 	bool bCreateCollision = false;
 	bool bSRGBConversion = false;
 	bool bSectionVisible = true;
-	FBox LocalBox;
 };
 
 struct FProcMeshSectionCallCounts
@@ -155,8 +155,9 @@ private:
 
 	FSection& SectionForUpload(int32 SectionIndex);
 	FProcMeshSectionCallCounts& CountsFor(int32 SectionIndex);
-	void CheckUpload(const FProcMeshSectionData& Data);
-	void RebuildCollision(FSection& Section);
+	static bool AreIndicesSound(const FProcMeshSectionData& Data);
+	void CheckUpload(const FProcMeshSectionData& Data, bool bIndicesSound);
+	void RebuildCollision(FSection& Section, bool bIndicesSound);
 
 	TArray<std::unique_ptr<FSection>> Sections;
 	TArray<FProcMeshSectionCallCounts> CallCounts;
