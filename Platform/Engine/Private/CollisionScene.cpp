@@ -41,6 +41,7 @@ struct FCollisionScene::FTraceState
 	FVector Start;
 	FVector End;
 	FVector Delta;
+	FVector InvDelta;
 	ECollisionChannel Channel = ECC_Visibility;
 	const FCollisionQueryParams* Params = nullptr;
 	const FCollisionResponseParams* ResponseParams = nullptr;
@@ -111,10 +112,17 @@ void FCollisionScene::UpdatePrimitive(UPrimitiveComponent* Component)
 		MaxX == Entry.CellMaxX && MaxY == Entry.CellMaxY)
 	{
 		Entry.Bounds = NewBounds;
+		HoldHeights(NewBounds);
 		return;
 	}
 	Unindex(Slot);
 	Index(Slot);
+}
+
+void FCollisionScene::HoldHeights(const FBox& Bounds)
+{
+	CellsMinZ = std::min(CellsMinZ, Bounds.Min.Z);
+	CellsMaxZ = std::max(CellsMaxZ, Bounds.Max.Z);
 }
 
 bool FCollisionScene::CellRangeOf(const FBox& Bounds, int32& OutMinX, int32& OutMinY, int32& OutMaxX, int32& OutMaxY) const
@@ -170,6 +178,7 @@ void FCollisionScene::Index(int32 Slot)
 void FCollisionScene::AddToCells(int32 Slot)
 {
 	const FEntry& Entry = Entries[Slot];
+	HoldHeights(Entry.Bounds);
 	for (int32 CellY = Entry.CellMinY; CellY <= Entry.CellMaxY; ++CellY)
 	{
 		for (int32 CellX = Entry.CellMinX; CellX <= Entry.CellMaxX; ++CellX)
@@ -227,6 +236,8 @@ void FCollisionScene::RebuildGrid(int32 NewMinX, int32 NewMinY, int32 NewMaxX, i
 	GridSizeX = static_cast<int32>(SizeX);
 	GridSizeY = static_cast<int32>(SizeY);
 	Cells.assign(static_cast<size_t>(SizeX * SizeY), std::vector<int32>());
+	CellsMinZ = std::numeric_limits<double>::infinity();
+	CellsMaxZ = -std::numeric_limits<double>::infinity();
 	for (int32 Slot = 0; Slot < static_cast<int32>(Entries.size()); ++Slot)
 	{
 		const FEntry& Entry = Entries[Slot];
@@ -285,7 +296,8 @@ void FCollisionScene::TestSlot(int32 Slot, FTraceState& State) const
 	const double MaxTime = State.bFound ? State.BestTime : 1.0;
 	double TimeMin = 0.0;
 	double TimeMax = MaxTime;
-	if (!UE::Collision::ClipSegmentToBox(State.Start, State.Delta, Entry.Bounds.Min, Entry.Bounds.Max, TimeMin, TimeMax))
+	if (!UE::Collision::ClipSegmentToBox(
+			State.Start, State.Delta, State.InvDelta, Entry.Bounds.Min, Entry.Bounds.Max, TimeMin, TimeMax))
 	{
 		return;
 	}
@@ -316,13 +328,12 @@ void FCollisionScene::WalkCells(FTraceState& State) const
 	{
 		return;
 	}
-	const FVector GridMin(GridMinX * CellSize, GridMinY * CellSize, -std::numeric_limits<double>::infinity());
-	const FVector GridMax((GridMinX + GridSizeX) * CellSize, (GridMinY + GridSizeY) * CellSize,
-		std::numeric_limits<double>::infinity());
+	// Nothing in the cells lies above or below the heights they hold, so the walk ends where the segment leaves them.
+	const FVector GridMin(GridMinX * CellSize, GridMinY * CellSize, CellsMinZ - BinningSlack);
+	const FVector GridMax((GridMinX + GridSizeX) * CellSize, (GridMinY + GridSizeY) * CellSize, CellsMaxZ + BinningSlack);
 	double TimeIn = 0.0;
 	double TimeOut = 1.0;
-	const FVector FlatDelta(State.Delta.X, State.Delta.Y, 0.0);
-	if (!UE::Collision::ClipSegmentToBox(State.Start, FlatDelta, GridMin, GridMax, TimeIn, TimeOut))
+	if (!UE::Collision::ClipSegmentToBox(State.Start, State.Delta, State.InvDelta, GridMin, GridMax, TimeIn, TimeOut))
 	{
 		return;
 	}
@@ -358,6 +369,7 @@ bool FCollisionScene::LineTrace(const FVector& Start, const FVector& End, EColli
 	State.Start = Start;
 	State.End = End;
 	State.Delta = End - Start;
+	State.InvDelta = UE::Collision::InverseOf(State.Delta);
 	State.Channel = TraceChannel;
 	State.Params = &Params;
 	State.ResponseParams = &ResponseParams;

@@ -135,3 +135,30 @@ TEST_F(WorldTest, TracesAreCountedPerTag)
 	World->ResetTraceCounts();
 	EXPECT_EQ(World->GetTraceCount(Sample), 0);
 }
+
+TEST_F(WorldTest, LongSlantedTracesMeetBoxesWhereverTheyMove)
+{
+	// A trace rising at 1 in 10 over 6 km (far beyond the box) passes x = 0 at z = 100.
+	const auto Rising = [this](double Z)
+	{ return World->LineTraceTestByChannel(FVector(-1000.0, 0.0, Z), FVector(5000.0, 0.0, Z + 600.0), ECC_Visibility); };
+	ARecordingActor* Target = Spawn(TEXT("Target"));
+	EXPECT_FALSE(Rising(0.0)) << "the box reaches z = 50 only";
+	EXPECT_TRUE(Rising(-100.0));
+	EXPECT_TRUE(Rising(-150.0)) << "in through the bottom face";
+
+	// Moved up and down within its cells, the box is met at its new heights.
+	Target->SetActorLocation(FVector(0.0, 0.0, 400.0));
+	EXPECT_TRUE(Rising(250.0));
+	EXPECT_FALSE(Rising(-100.0));
+	Target->SetActorLocation(FVector(0.0, 0.0, -3000.0));
+	EXPECT_TRUE(Rising(-3100.0));
+	EXPECT_TRUE(World->LineTraceTestByChannel(FVector(20000.0, 0.0, -3000.0), FVector(-20000.0, 0.0, -3000.0), ECC_Visibility))
+		<< "a level trace below everything else";
+	EXPECT_FALSE(World->LineTraceTestByChannel(FVector(20000.0, 0.0, 400.0), FVector(-20000.0, 0.0, 400.0), ECC_Visibility));
+
+	// A trace coming down from high above meets it too.
+	FHitResult Hit;
+	ASSERT_TRUE(World->LineTraceSingleByChannel(
+		Hit, FVector(-60000.0, 0.0, 57000.0), FVector(60000.0, 0.0, -63000.0), ECC_Visibility));
+	EXPECT_EQ(Hit.GetActor(), Target);
+}

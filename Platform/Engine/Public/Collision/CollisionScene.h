@@ -10,6 +10,7 @@
 #include "Engine/CollisionTypes.h"
 #include "Math/Box.h"
 
+#include <limits>
 #include <vector>
 
 class UPrimitiveComponent;
@@ -59,6 +60,8 @@ private:
 	void AddToCells(int32 Slot);
 	void RebuildGrid(int32 NewMinX, int32 NewMinY, int32 NewMaxX, int32 NewMaxY);
 	bool CellRangeOf(const FBox& Bounds, int32& OutMinX, int32& OutMinY, int32& OutMaxX, int32& OutMaxY) const;
+	// Widens the heights the cells' primitives span; they shrink back only when the grid is rebuilt.
+	void HoldHeights(const FBox& Bounds);
 	std::vector<int32>* CellAt(int32 CellX, int32 CellY);
 	const std::vector<int32>* CellAt(int32 CellX, int32 CellY) const;
 	void TestSlot(int32 Slot, FTraceState& State) const;
@@ -72,6 +75,9 @@ private:
 	int32 GridMinY = 0;
 	int32 GridSizeX = 0;
 	int32 GridSizeY = 0;
+	// Every primitive in the cells lies within these heights.
+	double CellsMinZ = std::numeric_limits<double>::infinity();
+	double CellsMaxZ = -std::numeric_limits<double>::infinity();
 	int32 NumPrimitives = 0;
 	int64 NextOrder = 0;
 	mutable uint32 CurrentStamp = 0;

@@ -13,14 +13,14 @@ namespace UE::Collision
 	// Clips the segment Start + t * Delta, t in [InOutMin, InOutMax], to the box;
 	// false when nothing is left. Bounds are inclusive, so a segment that only
 	// touches a face still meets the box.
-	inline bool ClipSegmentToBox(const FVector& Start, const FVector& Delta, const FVector& BoxMin, const FVector& BoxMax,
-		double& InOutMin, double& InOutMax)
+	// InvDelta holds 1 / Delta per axis, for a segment clipped against many boxes.
+	inline bool ClipSegmentToBox(const FVector& Start, const FVector& Delta, const FVector& InvDelta,
+		const FVector& BoxMin, const FVector& BoxMax, double& InOutMin, double& InOutMax)
 	{
 		for (int32 Axis = 0; Axis < 3; ++Axis)
 		{
 			const double S = Start[Axis];
-			const double D = Delta[Axis];
-			if (D == 0.0)
+			if (Delta[Axis] == 0.0)
 			{
 				if (S < BoxMin[Axis] || S > BoxMax[Axis])
 				{
@@ -28,7 +28,7 @@ namespace UE::Collision
 				}
 				continue;
 			}
-			const double InvD = 1.0 / D;
+			const double InvD = InvDelta[Axis];
 			const double T0 = (BoxMin[Axis] - S) * InvD;
 			const double T1 = (BoxMax[Axis] - S) * InvD;
 			InOutMin = std::max(InOutMin, std::min(T0, T1));
@@ -39,6 +39,14 @@ namespace UE::Collision
 			}
 		}
 		return true;
+	}
+
+	inline FVector InverseOf(const FVector& Delta) { return FVector(1.0 / Delta.X, 1.0 / Delta.Y, 1.0 / Delta.Z); }
+
+	inline bool ClipSegmentToBox(const FVector& Start, const FVector& Delta, const FVector& BoxMin, const FVector& BoxMax,
+		double& InOutMin, double& InOutMax)
+	{
+		return ClipSegmentToBox(Start, Delta, InverseOf(Delta), BoxMin, BoxMax, InOutMin, InOutMax);
 	}
 
 	// Where the line Origin + t * Delta meets triangle (P0, P1, P2), whatever its
