@@ -29,28 +29,22 @@ namespace
 	constexpr double FoamDropHigh = 0.23;
 	constexpr int32 ReachCellCount = ReachGridCells * ReachGridCells;
 
-	FWaterSurfaceSwitches ReadWaterSurfaceSwitches()
-	{
-		const TCHAR* CommandLine = FCommandLine::Get();
-		FWaterSurfaceSwitches Switches;
-		Switches.bFlowLook = FParse::Param(CommandLine, TEXT("BasinFlowLook"));
-		Switches.bDepthLook = FParse::Param(CommandLine, TEXT("WorldWaterDepthLook"));
-		Switches.bSpillSheets = FParse::Param(CommandLine, TEXT("BasinSpillSheets"));
-		Switches.bStitchedShore = FParse::Param(CommandLine, TEXT("WorldWaterStitchedShore"));
-		Switches.bShoreFringe = Switches.bStitchedShore || FParse::Param(CommandLine, TEXT("WorldWaterShoreFringe"));
-		Switches.bFineShore = Switches.bStitchedShore && FParse::Param(CommandLine, TEXT("WorldWaterFineShore"));
-		return Switches;
-	}
-
 	bool IsReachCellIndex(int32 Cell)
 	{
 		return Cell >= 0 && Cell < ReachCellCount;
 	}
 }
 
-const FWaterSurfaceSwitches& GetWaterSurfaceSwitches()
+FWaterSurfaceSwitches ReadWaterSurfaceSwitches()
 {
-	static const FWaterSurfaceSwitches Switches = ReadWaterSurfaceSwitches();
+	const TCHAR* CommandLine = FCommandLine::Get();
+	FWaterSurfaceSwitches Switches;
+	Switches.bFlowLook = FParse::Param(CommandLine, TEXT("BasinFlowLook"));
+	Switches.bDepthLook = FParse::Param(CommandLine, TEXT("WorldWaterDepthLook"));
+	Switches.bSpillSheets = FParse::Param(CommandLine, TEXT("BasinSpillSheets"));
+	Switches.bStitchedShore = FParse::Param(CommandLine, TEXT("WorldWaterStitchedShore"));
+	Switches.bShoreFringe = Switches.bStitchedShore || FParse::Param(CommandLine, TEXT("WorldWaterShoreFringe"));
+	Switches.bFineShore = Switches.bStitchedShore && FParse::Param(CommandLine, TEXT("WorldWaterFineShore"));
 	return Switches;
 }
 

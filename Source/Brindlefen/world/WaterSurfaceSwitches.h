@@ -19,5 +19,12 @@ struct FWaterSurfaceSwitches
 	bool bFineShore = false;
 };
 
-/** The switches, looked up on the first call. */
-const FWaterSurfaceSwitches& GetWaterSurfaceSwitches();
+/** The switches as the command line gives them now. */
+FWaterSurfaceSwitches ReadWaterSurfaceSwitches();
+
+/** The switches, looked up on the first call. Inline: every water triangle asks. */
+inline const FWaterSurfaceSwitches& GetWaterSurfaceSwitches()
+{
+	static const FWaterSurfaceSwitches Switches = ReadWaterSurfaceSwitches();
+	return Switches;
+}
