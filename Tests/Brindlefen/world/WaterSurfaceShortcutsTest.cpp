@@ -1,6 +1,7 @@
 // The rebuild's shortcuts (each vertex made once, the glint pass's recent
-// buckets, the fine shore's half-cell wet fractions) must not change a bit of
-// the surface: each scene is built both ways and compared array for array.
+// buckets, the fine shore's half-cell wet fractions and its triangles amid
+// water) must not change a bit of the surface: each scene is built both ways
+// and compared array for array.
 #include "Components/BoxComponent.h"
 #include "WaterSurfaceCells.h"
 #include "ValleyReachFixture.h"
@@ -127,6 +128,22 @@ TEST_F(WaterSurfaceShortcutsTest, PlainFringeWithoutTheFineShore)
 	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterShoreFringe -BasinFlowLook")));
 	FillScene(3);
 	SunAndShade();
+	EXPECT_TRUE(SameBothWays());
+}
+
+TEST_F(WaterSurfaceShortcutsTest, ShallowPondWithIslands)
+{
+	// 12 cm of water over level ground: every triangle is shallow enough for the fine shore, most lie amid water.
+	ASSERT_TRUE(UseSwitches(DefaultGameSwitches));
+	for (int32 Y = 400; Y < 440; ++Y)
+	{
+		for (int32 X = 300; X < 350; ++X)
+		{
+			const bool bIsland = (X - 320) * (X - 320) + (Y - 415) * (Y - 415) <= 4 || (X == 340 && Y == 430);
+			SetWater(X, Y, bIsland ? 0.0 : 0.22);
+		}
+	}
+	SetGround(321, 416, BaseGroundCm + 30.0);
 	EXPECT_TRUE(SameBothWays());
 }
 
