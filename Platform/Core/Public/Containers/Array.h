@@ -704,11 +704,12 @@ private:
 		}
 	}
 
-	// Trivial types keep whatever the memory holds; others are default-constructed,
-	// so every element is a live object.
+	// Trivially copyable types keep whatever the memory holds, default member values
+	// or not, as the engine leaves them: their objects live from the allocation on.
+	// Others are default-constructed, so every element is a live object.
 	static void UninitializedConstruct(T* First, int32 Count)
 	{
-		if constexpr (!std::is_trivially_default_constructible_v<T>)
+		if constexpr (!std::is_trivially_copyable_v<T>)
 		{
 			for (int32 Index = 0; Index < Count; ++Index)
 			{
