@@ -42,6 +42,7 @@ struct FRandomStream;
 struct FRicePaddy;
 struct FShoreFringeCell;
 struct FSpillSheetShape;
+struct FWetCellBatch;
 struct FSoilWeights;
 
 /**
@@ -177,6 +178,12 @@ private:
 	void BuildFlowField(FWaterFlowField& FlowField, FSpillAccumulatorMap& SpillAccumulators) const;
 	void EmitWetCells(
 		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, TSet<int32>& FringeCells) const;
+	static void MakeWetCellCorners(
+		const FWaterVertexContext& VertexContext, int32 Column, int32 Row, FWaterVertex (&Corners)[4]);
+	/** Emits the batch's cells in order and empties it. */
+	void EmitWetCellBatch(FWaterEmitContext& Context, FWetCellBatch& Batch) const;
+	/** Adds the dry neighbours of a wet cell to the fringe set, in the order up, right, down, left. */
+	static void AddFringeNeighbours(const FPatchModel& Model, int32 Column, int32 Row, TSet<int32>& FringeCells);
 	void EmitShoreFringe(
 		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, const TSet<int32>& FringeCells) const;
 	/** The fringe cell's corners, neighbours and level; false when no neighbour's water sets a level. */

@@ -12,6 +12,7 @@
 #include "WaterSurfaceSwitches.h"
 #include "WaterTriangleNormal.h"
 #include "WaterVertexContext.h"
+#include "WetCellBatch.h"
 
 namespace
 {
@@ -195,8 +196,8 @@ void ANativeRiverReach::EmitWetCells(
 {
 	const FPatchModel& Model = *WorldModel;
 	const bool bShoreFringe = GetWaterSurfaceSwitches().bShoreFringe;
-	const bool bPairNormals = WaterSurfaceTables.bUseShortcuts;
-	FWaterVertex Corners[4];
+	const bool bBatchNormals = WaterSurfaceTables.bUseShortcuts;
+	FWetCellBatch Batch;
 	for (const int32 Cell : Model.Active)
 	{
 		const int32 Column = Cell % ReachGridCells;
@@ -205,45 +206,85 @@ void ANativeRiverReach::EmitWetCells(
 		{
 			continue;
 		}
-		// Most corners were made for a neighbour already; those are read here without a call.
-		for (int32 Corner = 0; Corner < 4; ++Corner)
+		FWaterVertex(&Corners)[4] = Batch.Corners[Batch.Num];
+		MakeWetCellCorners(VertexContext, Column, Row, Corners);
+		if (bBatchNormals)
 		{
-			const int32 VertexX = Column + (Corner == 1 || Corner == 2 ? 1 : 0);
-			const int32 VertexY = Row + (Corner >= 2 ? 1 : 0);
-			const FWaterVertex* Made = VertexContext.Memo ? VertexContext.Memo->Find(VertexX, VertexY) : nullptr;
-			if (Made)
+			// The emission waits for the batch; it changes nothing the corners or the fringe set are made from.
+			Batch.Columns[Batch.Num] = Column;
+			Batch.Rows[Batch.Num] = Row;
+			if (++Batch.Num == FWetCellBatch::Capacity)
 			{
-				Corners[Corner] = *Made;
+				EmitWetCellBatch(Context, Batch);
 			}
-			else
-			{
-				WaterSurfaceVertex(VertexContext, Corners[Corner], VertexX, VertexY, Column, Row);
-			}
-		}
-		if (bPairNormals)
-		{
-			// Both normals at once; a triangle that is refined into parts still takes its own.
-			FVector Normals[2];
-			WaterTriangleNormals::MakeCellPair(Corners, Normals[0], Normals[1]);
-			RefineShoreTriangleWithNormal(Context, Corners[0], Corners[2], Corners[1], Column, Row, &Normals[0]);
-			RefineShoreTriangleWithNormal(Context, Corners[0], Corners[3], Corners[2], Column, Row, &Normals[1]);
 		}
 		else
 		{
 			RefineShoreTriangle(Context, Corners[0], Corners[2], Corners[1], Column, Row);
 			RefineShoreTriangle(Context, Corners[0], Corners[3], Corners[2], Column, Row);
 		}
-		if (!bShoreFringe)
+		if (bShoreFringe)
 		{
-			continue;
+			AddFringeNeighbours(Model, Column, Row, FringeCells);
 		}
-		const FIntPoint Neighbours[4] = {{Column, Row - 1}, {Column + 1, Row}, {Column, Row + 1}, {Column - 1, Row}};
-		for (const FIntPoint& Neighbour : Neighbours)
+	}
+	EmitWetCellBatch(Context, Batch);
+}
+
+void ANativeRiverReach::MakeWetCellCorners(
+	const FWaterVertexContext& VertexContext, int32 Column, int32 Row, FWaterVertex (&Corners)[4])
+{
+	// Most corners were made for a neighbour already; those are read here without a call.
+	for (int32 Corner = 0; Corner < 4; ++Corner)
+	{
+		const int32 VertexX = Column + (Corner == 1 || Corner == 2 ? 1 : 0);
+		const int32 VertexY = Row + (Corner >= 2 ? 1 : 0);
+		const FWaterVertex* Made = VertexContext.Memo ? VertexContext.Memo->Find(VertexX, VertexY) : nullptr;
+		if (Made)
 		{
-			if (IsReachCell(Neighbour.X, Neighbour.Y) && !IsSurfaceWetCell(Model, Neighbour.X, Neighbour.Y))
-			{
-				FringeCells.Add(Neighbour.X + Neighbour.Y * ReachGridCells);
-			}
+			Corners[Corner] = *Made;
+		}
+		else
+		{
+			WaterSurfaceVertex(VertexContext, Corners[Corner], VertexX, VertexY, Column, Row);
+		}
+	}
+}
+
+void ANativeRiverReach::EmitWetCellBatch(FWaterEmitContext& Context, FWetCellBatch& Batch) const
+{
+	FVector Normals[2 * FWetCellBatch::Capacity];
+	if (Batch.Num == FWetCellBatch::Capacity)
+	{
+		WaterTriangleNormals::MakeCellPairs(Batch.Corners, Normals);
+	}
+	else
+	{
+		for (int32 Index = 0; Index < Batch.Num; ++Index)
+		{
+			WaterTriangleNormals::MakeCellPair(Batch.Corners[Index], Normals[2 * Index], Normals[2 * Index + 1]);
+		}
+	}
+	for (int32 Index = 0; Index < Batch.Num; ++Index)
+	{
+		// A triangle that is refined into parts still takes its own normals.
+		const FWaterVertex(&Corners)[4] = Batch.Corners[Index];
+		const int32 Column = Batch.Columns[Index];
+		const int32 Row = Batch.Rows[Index];
+		RefineShoreTriangleWithNormal(Context, Corners[0], Corners[2], Corners[1], Column, Row, &Normals[2 * Index]);
+		RefineShoreTriangleWithNormal(Context, Corners[0], Corners[3], Corners[2], Column, Row, &Normals[2 * Index + 1]);
+	}
+	Batch.Num = 0;
+}
+
+void ANativeRiverReach::AddFringeNeighbours(const FPatchModel& Model, int32 Column, int32 Row, TSet<int32>& FringeCells)
+{
+	const FIntPoint Neighbours[4] = {{Column, Row - 1}, {Column + 1, Row}, {Column, Row + 1}, {Column - 1, Row}};
+	for (const FIntPoint& Neighbour : Neighbours)
+	{
+		if (IsReachCell(Neighbour.X, Neighbour.Y) && !IsSurfaceWetCell(Model, Neighbour.X, Neighbour.Y))
+		{
+			FringeCells.Add(Neighbour.X + Neighbour.Y * ReachGridCells);
 		}
 	}
 }

@@ -91,4 +91,22 @@ namespace WaterTriangleNormals
 		First = Normals[0];
 		Second = Normals[1];
 	}
+
+	/** The two normals of each of Count cells, as MakeCellPair gives them: cell K's at 2 K and 2 K + 1. */
+	template <int32 Count>
+	FORCEINLINE void MakeCellPairs(const FWaterVertex (&Corners)[Count][4], FVector (&Out)[2 * Count])
+	{
+		const FWaterVertex* Triangles[2 * Count][3];
+		for (int32 Cell = 0; Cell < Count; ++Cell)
+		{
+			const FWaterVertex(&C)[4] = Corners[Cell];
+			Triangles[2 * Cell][0] = &C[0];
+			Triangles[2 * Cell][1] = &C[2];
+			Triangles[2 * Cell][2] = &C[1];
+			Triangles[2 * Cell + 1][0] = &C[0];
+			Triangles[2 * Cell + 1][1] = &C[3];
+			Triangles[2 * Cell + 1][2] = &C[2];
+		}
+		Make(Triangles, Out);
+	}
 }
