@@ -16,7 +16,7 @@ namespace
 	/** A glint direction with no component above this (1e-4 in single precision) means no light is up. */
 	constexpr double GlintNoLight = static_cast<double>(1e-4f);
 
-	constexpr int32 RecentGlintBuckets = 64;
+	constexpr int32 RecentGlintBuckets = 256;
 
 	int32 RecentGlintSlot(const FGlintBucketKey& Key)
 	{
@@ -106,29 +106,39 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 	}
 
 	const UWorld* World = GetWorld();
-	// Vertices near each other share their buckets. A vertex surely inside the last one's bucket, or inside a
-	// recent bucket found by its nearby key, needs neither its key's quotients nor the cache's hashing.
+	// Vertices near each other share their buckets. A vertex surely inside one of the last two buckets met (a
+	// cell's corners often straddle a bucket's face), or inside a recent bucket found by its nearby key, needs
+	// neither its key's quotients nor the cache's hashing.
 	const bool bUseShortcuts = WaterSurfaceTables.bUseShortcuts;
 	FRecentGlintBucket Recent[RecentGlintBuckets];
-	FSureGlintBucket Last;
-	float LastValue = 0.0f;
+	FRecentGlintBucket Latest[2];
+	const auto Meet = [&Latest](const FRecentGlintBucket& Bucket)
+	{
+		Latest[1] = Latest[0];
+		Latest[0] = Bucket;
+	};
 	const FVector* const Vertices = Buffers.Vertices.GetData();
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		const FVector& P = Vertices[Index];
 		if (bUseShortcuts)
 		{
-			if (Last.Contains(P))
+			if (Latest[0].Box.Contains(P))
 			{
-				Buffers.UV2.Add(FVector2D(LastValue, 0.0));
+				Buffers.UV2.Add(FVector2D(Latest[0].Value, 0.0));
+				continue;
+			}
+			if (Latest[1].Box.Contains(P))
+			{
+				Swap(Latest[0], Latest[1]);
+				Buffers.UV2.Add(FVector2D(Latest[0].Value, 0.0));
 				continue;
 			}
 			const FRecentGlintBucket& Near = Recent[RecentGlintSlot(NearGlintBucketOf(P))];
 			if (Near.Box.Contains(P))
 			{
-				Last = Near.Box;
-				LastValue = Near.Value;
-				Buffers.UV2.Add(FVector2D(LastValue, 0.0));
+				Meet(Near);
+				Buffers.UV2.Add(FVector2D(Near.Value, 0.0));
 				continue;
 			}
 		}
@@ -147,11 +157,10 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 			Value = bBlocked ? 0.0f : 1.0f;
 			GlintCache.Add(Key, Value);
 		}
-		Last.Set(Key);
-		LastValue = Value;
 		FRecentGlintBucket& Slot = Recent[RecentGlintSlot(Key)];
-		Slot.Box = Last;
+		Slot.Box.Set(Key);
 		Slot.Value = Value;
+		Meet(Slot);
 		Buffers.UV2.Add(FVector2D(Value, 0.0));
 	}
 }
