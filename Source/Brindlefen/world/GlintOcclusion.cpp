@@ -52,7 +52,9 @@ namespace
 
 		bool Contains(const FVector& P) const
 		{
-			return P.X >= Low[0] && P.X < High[0] && P.Y >= Low[1] && P.Y < High[1] && P.Z >= Low[2] && P.Z < High[2];
+			// One branch for all six faces: which face a nearby vertex falls outside of is not predictable.
+			return (P.X >= Low[0]) & (P.X < High[0]) & (P.Y >= Low[1]) & (P.Y < High[1]) & (P.Z >= Low[2])
+				& (P.Z < High[2]);
 		}
 
 		void Set(const FGlintBucketKey& Key)
@@ -86,13 +88,63 @@ namespace
 		FSureGlintBucket Box;
 		float Value = 0.0f;
 	};
+
+	/**
+	 * The buckets a glint pass met lately. Vertices near each other share their
+	 * buckets: a vertex surely inside one of the last two (a cell's corners often
+	 * straddle a bucket's face), or inside a recent one found by its nearby key,
+	 * needs neither its key's quotients nor the cache's hashing.
+	 */
+	class FRecentGlintBuckets
+	{
+	public:
+		/** The visibility of a bucket that surely holds P, or null. */
+		const float* Find(const FVector& P)
+		{
+			if (Latest[0].Box.Contains(P))
+			{
+				return &Latest[0].Value;
+			}
+			if (Latest[1].Box.Contains(P))
+			{
+				Swap(Latest[0], Latest[1]);
+				return &Latest[0].Value;
+			}
+			const FRecentGlintBucket& Near = Recent[RecentGlintSlot(NearGlintBucketOf(P))];
+			if (Near.Box.Contains(P))
+			{
+				Meet(Near);
+				return &Latest[0].Value;
+			}
+			return nullptr;
+		}
+
+		void Remember(const FGlintBucketKey& Key, float Value)
+		{
+			FRecentGlintBucket& Slot = Recent[RecentGlintSlot(Key)];
+			Slot.Box.Set(Key);
+			Slot.Value = Value;
+			Meet(Slot);
+		}
+
+	private:
+		void Meet(const FRecentGlintBucket& Bucket)
+		{
+			Latest[1] = Latest[0];
+			Latest[0] = Bucket;
+		}
+
+		FRecentGlintBucket Latest[2];
+		FRecentGlintBucket Recent[RecentGlintBuckets];
+	};
 }
 
 void ANativeRiverReach::ApplyGlintOcclusion(
 	FMeshSectionBuffers& Buffers, FGlintCache& GlintCache, const FCollisionQueryParams& GlintQueryParams) const
 {
 	const int32 Count = Buffers.Vertices.Num();
-	Buffers.UV2.Reserve(Buffers.UV2.Num() + Count);
+	const int32 First = Buffers.UV2.AddUninitialized(Count);
+	FVector2D* const Glints = Buffers.UV2.GetData() + First;
 	const FVector G = GlintDirection;
 	if (!bClimateOn || G.IsNearlyZero(GlintNoLight))
 	{
@@ -100,47 +152,22 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 		const FVector2D Value(bClimateOn ? 0.0 : 1.0, 0.0);
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
-			Buffers.UV2.Add(Value);
+			Glints[Index] = Value;
 		}
 		return;
 	}
 
 	const UWorld* World = GetWorld();
-	// Vertices near each other share their buckets. A vertex surely inside one of the last two buckets met (a
-	// cell's corners often straddle a bucket's face), or inside a recent bucket found by its nearby key, needs
-	// neither its key's quotients nor the cache's hashing.
 	const bool bUseShortcuts = WaterSurfaceTables.bUseShortcuts;
-	FRecentGlintBucket Recent[RecentGlintBuckets];
-	FRecentGlintBucket Latest[2];
-	const auto Meet = [&Latest](const FRecentGlintBucket& Bucket)
-	{
-		Latest[1] = Latest[0];
-		Latest[0] = Bucket;
-	};
+	FRecentGlintBuckets Recent;
 	const FVector* const Vertices = Buffers.Vertices.GetData();
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		const FVector& P = Vertices[Index];
-		if (bUseShortcuts)
+		if (const float* Known = bUseShortcuts ? Recent.Find(P) : nullptr)
 		{
-			if (Latest[0].Box.Contains(P))
-			{
-				Buffers.UV2.Add(FVector2D(Latest[0].Value, 0.0));
-				continue;
-			}
-			if (Latest[1].Box.Contains(P))
-			{
-				Swap(Latest[0], Latest[1]);
-				Buffers.UV2.Add(FVector2D(Latest[0].Value, 0.0));
-				continue;
-			}
-			const FRecentGlintBucket& Near = Recent[RecentGlintSlot(NearGlintBucketOf(P))];
-			if (Near.Box.Contains(P))
-			{
-				Meet(Near);
-				Buffers.UV2.Add(FVector2D(Near.Value, 0.0));
-				continue;
-			}
+			Glints[Index] = FVector2D(*Known, 0.0);
+			continue;
 		}
 		const FGlintBucketKey Key = GlintBucketOf(P);
 		float Value;
@@ -157,10 +184,7 @@ void ANativeRiverReach::ApplyGlintOcclusion(
 			Value = bBlocked ? 0.0f : 1.0f;
 			GlintCache.Add(Key, Value);
 		}
-		FRecentGlintBucket& Slot = Recent[RecentGlintSlot(Key)];
-		Slot.Box.Set(Key);
-		Slot.Value = Value;
-		Meet(Slot);
-		Buffers.UV2.Add(FVector2D(Value, 0.0));
+		Recent.Remember(Key, Value);
+		Glints[Index] = FVector2D(Value, 0.0);
 	}
 }
