@@ -183,7 +183,7 @@ private:
 	/** Emits the batch's cells in order and empties it. */
 	void EmitWetCellBatch(FWaterEmitContext& Context, FWetCellBatch& Batch) const;
 	/** Adds the dry neighbours of a wet cell to the fringe set, in the order up, right, down, left. */
-	static void AddFringeNeighbours(const FPatchModel& Model, int32 Column, int32 Row, TSet<int32>& FringeCells);
+	static void AddFringeNeighbours(int32 Column, int32 Row, uint32 WetAround, TSet<int32>& FringeCells);
 	void EmitShoreFringe(
 		FWaterEmitContext& Context, const FWaterVertexContext& VertexContext, const TSet<int32>& FringeCells) const;
 	/** The fringe cell's corners, neighbours and level; false when no neighbour's water sets a level. */
@@ -202,9 +202,13 @@ private:
 	/** EmitWaterTriangle with the unclipped triangle's normal already worked out, or null to work it out. */
 	void EmitWaterTriangleWithNormal(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
 		const FWaterVertex& V2, int32 Col, int32 Row, const FVector* Normal) const;
-	/** RefineShoreTriangle with the normal the triangle has when emitted whole, or null to work it out. */
+	/**
+	 * RefineShoreTriangle with the normal the triangle has when emitted whole, or null to work it out.
+	 * bAmidWater: the triangle lies on the cell's corners and all nine cells around hold water, so each of
+	 * its wet fractions comes out exactly 1 and it is emitted whole.
+	 */
 	void RefineShoreTriangleWithNormal(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
-		const FWaterVertex& V2, int32 Col, int32 Row, const FVector* WholeNormal) const;
+		const FWaterVertex& V2, int32 Col, int32 Row, const FVector* WholeNormal, bool bAmidWater = false) const;
 	void EmitWaterPolygon(FWaterEmitContext& Context, TConstArrayView<FWaterVertex> Polygon, const FVector& Normal,
 		int32 Col, int32 Row) const;
 	double WetFractionAt(double X, double Y) const;

@@ -206,6 +206,7 @@ void ANativeRiverReach::EmitWetCells(
 		{
 			continue;
 		}
+		const uint32 WetAround = WetCellsAround(Model, Column, Row);
 		FWaterVertex(&Corners)[4] = Batch.Corners[Batch.Num];
 		MakeWetCellCorners(VertexContext, Column, Row, Corners);
 		if (bBatchNormals)
@@ -213,6 +214,7 @@ void ANativeRiverReach::EmitWetCells(
 			// The emission waits for the batch; it changes nothing the corners or the fringe set are made from.
 			Batch.Columns[Batch.Num] = Column;
 			Batch.Rows[Batch.Num] = Row;
+			Batch.bAmidWater[Batch.Num] = WetAround == AllNineWet;
 			if (++Batch.Num == FWetCellBatch::Capacity)
 			{
 				EmitWetCellBatch(Context, Batch);
@@ -225,7 +227,7 @@ void ANativeRiverReach::EmitWetCells(
 		}
 		if (bShoreFringe)
 		{
-			AddFringeNeighbours(Model, Column, Row, FringeCells);
+			AddFringeNeighbours(Column, Row, WetAround, FringeCells);
 		}
 	}
 	EmitWetCellBatch(Context, Batch);
@@ -271,20 +273,25 @@ void ANativeRiverReach::EmitWetCellBatch(FWaterEmitContext& Context, FWetCellBat
 		const FWaterVertex(&Corners)[4] = Batch.Corners[Index];
 		const int32 Column = Batch.Columns[Index];
 		const int32 Row = Batch.Rows[Index];
-		RefineShoreTriangleWithNormal(Context, Corners[0], Corners[2], Corners[1], Column, Row, &Normals[2 * Index]);
-		RefineShoreTriangleWithNormal(Context, Corners[0], Corners[3], Corners[2], Column, Row, &Normals[2 * Index + 1]);
+		const bool bAmidWater = Batch.bAmidWater[Index];
+		RefineShoreTriangleWithNormal(
+			Context, Corners[0], Corners[2], Corners[1], Column, Row, &Normals[2 * Index], bAmidWater);
+		RefineShoreTriangleWithNormal(
+			Context, Corners[0], Corners[3], Corners[2], Column, Row, &Normals[2 * Index + 1], bAmidWater);
 	}
 	Batch.Num = 0;
 }
 
-void ANativeRiverReach::AddFringeNeighbours(const FPatchModel& Model, int32 Column, int32 Row, TSet<int32>& FringeCells)
+void ANativeRiverReach::AddFringeNeighbours(int32 Column, int32 Row, uint32 WetAround, TSet<int32>& FringeCells)
 {
-	const FIntPoint Neighbours[4] = {{Column, Row - 1}, {Column + 1, Row}, {Column, Row + 1}, {Column - 1, Row}};
-	for (const FIntPoint& Neighbour : Neighbours)
+	const FIntPoint Steps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+	for (const FIntPoint& Step : Steps)
 	{
-		if (IsReachCell(Neighbour.X, Neighbour.Y) && !IsSurfaceWetCell(Model, Neighbour.X, Neighbour.Y))
+		const int32 X = Column + Step.X;
+		const int32 Y = Row + Step.Y;
+		if (IsReachCell(X, Y) && !(WetAround & WetAroundBit(Step.X, Step.Y)))
 		{
-			FringeCells.Add(Neighbour.X + Neighbour.Y * ReachGridCells);
+			FringeCells.Add(X + Y * ReachGridCells);
 		}
 	}
 }

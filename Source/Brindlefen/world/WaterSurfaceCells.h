@@ -61,3 +61,26 @@ inline bool IsSurfaceWetCell(const FPatchModel& Model, int32 Column, int32 Row)
 	return IsReachCell(Column, Row)
 		&& IsSurfaceWetVolume(Model, Model.Cells[static_cast<std::size_t>(Column + Row * ReachGridCells)].Volume);
 }
+
+/** The cells around (Column, Row) and the cell itself as bits: (Column + dc, Row + dr) at 3 (dr + 1) + dc + 1. */
+inline constexpr uint32 WetAroundBit(int32 DeltaColumn, int32 DeltaRow)
+{
+	return 1u << (3 * (DeltaRow + 1) + DeltaColumn + 1);
+}
+
+/** All nine cells around a cell, the cell among them, hold water. */
+inline constexpr uint32 AllNineWet = (1u << 9) - 1;
+
+/** Which of the nine cells around (Column, Row) lie in the grid and hold water for the surface. */
+inline uint32 WetCellsAround(const FPatchModel& Model, int32 Column, int32 Row)
+{
+	uint32 Wet = 0;
+	for (int32 DeltaRow = -1; DeltaRow <= 1; ++DeltaRow)
+	{
+		for (int32 DeltaColumn = -1; DeltaColumn <= 1; ++DeltaColumn)
+		{
+			Wet |= IsSurfaceWetCell(Model, Column + DeltaColumn, Row + DeltaRow) ? WetAroundBit(DeltaColumn, DeltaRow) : 0u;
+		}
+	}
+	return Wet;
+}

@@ -113,37 +113,6 @@ namespace
 		return true;
 	}
 
-	bool IsCellCorner(const FWaterVertex& V, int32 Col, int32 Row)
-	{
-		return (V.X == ReachVertexWorldCm(Col) || V.X == ReachVertexWorldCm(Col + 1))
-			&& (V.Y == ReachVertexWorldCm(Row) || V.Y == ReachVertexWorldCm(Row + 1));
-	}
-
-	/**
-	 * A triangle on the corners of cell (Col, Row) with water in all nine cells
-	 * around it. Its six fine shore points lie in the cell, so each wet fraction
-	 * mixes only those nine cells and comes out exactly 1.
-	 */
-	bool IsAmidWater(const FPatchModel& Model, const FWaterVertex& V0, const FWaterVertex& V1, const FWaterVertex& V2,
-		int32 Col, int32 Row)
-	{
-		if (!IsCellCorner(V0, Col, Row) || !IsCellCorner(V1, Col, Row) || !IsCellCorner(V2, Col, Row))
-		{
-			return false;
-		}
-		for (int32 R = Row - 1; R <= Row + 1; ++R)
-		{
-			for (int32 C = Col - 1; C <= Col + 1; ++C)
-			{
-				if (!IsSurfaceWetCell(Model, C, R))
-				{
-					return false;
-				}
-			}
-		}
-		return true;
-	}
-
 	/** The cells around the demo dam, one beyond it on every side, where the fine shore would split its water. */
 	bool IsBesideDemoDam(int32 Col, int32 Row)
 	{
@@ -324,7 +293,7 @@ void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FW
 }
 
 void ANativeRiverReach::RefineShoreTriangleWithNormal(FWaterEmitContext& Context, const FWaterVertex& V0,
-	const FWaterVertex& V1, const FWaterVertex& V2, int32 Col, int32 Row, const FVector* WholeNormal) const
+	const FWaterVertex& V1, const FWaterVertex& V2, int32 Col, int32 Row, const FVector* WholeNormal, bool bAmidWater) const
 {
 	const bool bWhole = !GetWaterSurfaceSwitches().bFineShore
 		|| FMath::Max3(V0.DepthAboveGround, V1.DepthAboveGround, V2.DepthAboveGround) > FineShoreMaxDepthCm
@@ -332,7 +301,7 @@ void ANativeRiverReach::RefineShoreTriangleWithNormal(FWaterEmitContext& Context
 		|| (!BarrierPieces.IsEmpty()
 			&& (IsFaceClosed(Col, Row, Col - 1, Row) || IsFaceClosed(Col, Row, Col + 1, Row)
 				|| IsFaceClosed(Col, Row, Col, Row - 1) || IsFaceClosed(Col, Row, Col, Row + 1)));
-	if (bWhole || (WaterSurfaceTables.bUseShortcuts && IsAmidWater(*WorldModel, V0, V1, V2, Col, Row)))
+	if (bWhole || bAmidWater)
 	{
 		EmitWaterTriangleWithNormal(Context, V0, V1, V2, Col, Row, WholeNormal);
 		return;

@@ -15,5 +15,7 @@ struct FWetCellBatch
 	FWaterVertex Corners[Capacity][4];
 	int32 Columns[Capacity];
 	int32 Rows[Capacity];
+	/** All nine cells around hold water, so the fine shore leaves the cell's triangles whole. */
+	bool bAmidWater[Capacity];
 	int32 Num = 0;
 };
