@@ -101,20 +101,20 @@ namespace
 		/** The visibility of a bucket that surely holds P, or null. */
 		const float* Find(const FVector& P)
 		{
-			if (Latest[0].Box.Contains(P))
+			if (Latest[0]->Box.Contains(P))
 			{
-				return &Latest[0].Value;
+				return &Latest[0]->Value;
 			}
-			if (Latest[1].Box.Contains(P))
+			if (Latest[1]->Box.Contains(P))
 			{
 				Swap(Latest[0], Latest[1]);
-				return &Latest[0].Value;
+				return &Latest[0]->Value;
 			}
 			const FRecentGlintBucket& Near = Recent[RecentGlintSlot(NearGlintBucketOf(P))];
 			if (Near.Box.Contains(P))
 			{
 				Meet(Near);
-				return &Latest[0].Value;
+				return &Near.Value;
 			}
 			return nullptr;
 		}
@@ -130,12 +130,18 @@ namespace
 	private:
 		void Meet(const FRecentGlintBucket& Bucket)
 		{
-			Latest[1] = Latest[0];
-			Latest[0] = Bucket;
+			if (&Bucket != Latest[0])
+			{
+				Latest[1] = Latest[0];
+				Latest[0] = &Bucket;
+			}
 		}
 
-		FRecentGlintBucket Latest[2];
+		/** Always a whole bucket, box and value together: a slot is only ever replaced as one. */
 		FRecentGlintBucket Recent[RecentGlintBuckets];
+		/** The last two met, by their slots; an empty box until then. */
+		FRecentGlintBucket None;
+		const FRecentGlintBucket* Latest[2] = {&None, &None};
 	};
 }
 
