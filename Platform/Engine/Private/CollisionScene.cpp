@@ -22,6 +22,9 @@ namespace
 	constexpr int64 MaxCellsPerPrimitive = 4096;
 	constexpr int64 MaxGridCells = 1 << 20;
 	constexpr int32 CellLimit = 1 << 24;
+	// Far above the rounding of a segment's height where it crosses a cell, cm.
+	constexpr double HeightSlack = 1.0;
+	const std::vector<int32> NoSlots;
 
 	int32 CellCoordinate(double Value)
 	{
@@ -112,17 +115,27 @@ void FCollisionScene::UpdatePrimitive(UPrimitiveComponent* Component)
 		MaxX == Entry.CellMaxX && MaxY == Entry.CellMaxY)
 	{
 		Entry.Bounds = NewBounds;
-		HoldHeights(NewBounds);
+		HoldHeights(Slot);
 		return;
 	}
 	Unindex(Slot);
 	Index(Slot);
 }
 
-void FCollisionScene::HoldHeights(const FBox& Bounds)
+void FCollisionScene::HoldHeights(int32 Slot)
 {
-	CellsMinZ = std::min(CellsMinZ, Bounds.Min.Z);
-	CellsMaxZ = std::max(CellsMaxZ, Bounds.Max.Z);
+	const FEntry& Entry = Entries[Slot];
+	CellsMinZ = std::min(CellsMinZ, Entry.Bounds.Min.Z);
+	CellsMaxZ = std::max(CellsMaxZ, Entry.Bounds.Max.Z);
+	for (int32 CellY = Entry.CellMinY; CellY <= Entry.CellMaxY; ++CellY)
+	{
+		for (int32 CellX = Entry.CellMinX; CellX <= Entry.CellMaxX; ++CellX)
+		{
+			FCell& Cell = *CellAt(CellX, CellY);
+			Cell.MinZ = std::min(Cell.MinZ, Entry.Bounds.Min.Z);
+			Cell.MaxZ = std::max(Cell.MaxZ, Entry.Bounds.Max.Z);
+		}
+	}
 }
 
 bool FCollisionScene::CellRangeOf(const FBox& Bounds, int32& OutMinX, int32& OutMinY, int32& OutMaxX, int32& OutMaxY) const
@@ -178,14 +191,14 @@ void FCollisionScene::Index(int32 Slot)
 void FCollisionScene::AddToCells(int32 Slot)
 {
 	const FEntry& Entry = Entries[Slot];
-	HoldHeights(Entry.Bounds);
 	for (int32 CellY = Entry.CellMinY; CellY <= Entry.CellMaxY; ++CellY)
 	{
 		for (int32 CellX = Entry.CellMinX; CellX <= Entry.CellMaxX; ++CellX)
 		{
-			CellAt(CellX, CellY)->push_back(Slot);
+			CellAt(CellX, CellY)->Slots.push_back(Slot);
 		}
 	}
+	HoldHeights(Slot);
 }
 
 void FCollisionScene::Unindex(int32 Slot)
@@ -205,8 +218,8 @@ void FCollisionScene::Unindex(int32 Slot)
 		{
 			for (int32 CellX = Entry.CellMinX; CellX <= Entry.CellMaxX; ++CellX)
 			{
-				std::vector<int32>& Cell = *CellAt(CellX, CellY);
-				Cell.erase(std::remove(Cell.begin(), Cell.end(), Slot), Cell.end());
+				std::vector<int32>& Slots = CellAt(CellX, CellY)->Slots;
+				Slots.erase(std::remove(Slots.begin(), Slots.end(), Slot), Slots.end());
 			}
 		}
 	}
@@ -235,7 +248,7 @@ void FCollisionScene::RebuildGrid(int32 NewMinX, int32 NewMinY, int32 NewMaxX, i
 	GridMinY = NewMinY - UsedMarginY;
 	GridSizeX = static_cast<int32>(SizeX);
 	GridSizeY = static_cast<int32>(SizeY);
-	Cells.assign(static_cast<size_t>(SizeX * SizeY), std::vector<int32>());
+	Cells.assign(static_cast<size_t>(SizeX * SizeY), FCell());
 	CellsMinZ = std::numeric_limits<double>::infinity();
 	CellsMaxZ = -std::numeric_limits<double>::infinity();
 	for (int32 Slot = 0; Slot < static_cast<int32>(Entries.size()); ++Slot)
@@ -248,12 +261,12 @@ void FCollisionScene::RebuildGrid(int32 NewMinX, int32 NewMinY, int32 NewMaxX, i
 	}
 }
 
-std::vector<int32>* FCollisionScene::CellAt(int32 CellX, int32 CellY)
+FCollisionScene::FCell* FCollisionScene::CellAt(int32 CellX, int32 CellY)
 {
 	return &Cells[static_cast<size_t>(CellY - GridMinY) * GridSizeX + (CellX - GridMinX)];
 }
 
-const std::vector<int32>* FCollisionScene::CellAt(int32 CellX, int32 CellY) const
+const FCollisionScene::FCell* FCollisionScene::CellAt(int32 CellX, int32 CellY) const
 {
 	return &Cells[static_cast<size_t>(CellY - GridMinY) * GridSizeX + (CellX - GridMinX)];
 }
@@ -340,8 +353,14 @@ void FCollisionScene::WalkCells(FTraceState& State) const
 	const UE::Collision::FGridCells Grid{
 		0.0, 0.0, CellSize, CellSize, GridMinX, GridMinY, GridMinX + GridSizeX - 1, GridMinY + GridSizeY - 1};
 	UE::Collision::WalkGridCells(State.Start, State.Delta, TimeIn, TimeOut, Grid,
-		[&](int32 CellX, int32 CellY, double, double CellExit) {
-			for (const int32 Slot : *CellAt(CellX, CellY))
+		[&](int32 CellX, int32 CellY, double CellEnter, double CellExit) {
+			const FCell& Cell = *CellAt(CellX, CellY);
+			// A segment that passes over or under everything in the cell meets none of it here.
+			const double EnterZ = State.Start.Z + State.Delta.Z * CellEnter;
+			const double ExitZ = State.Start.Z + State.Delta.Z * CellExit;
+			const bool bMissesHeights =
+				std::min(EnterZ, ExitZ) > Cell.MaxZ + HeightSlack || std::max(EnterZ, ExitZ) < Cell.MinZ - HeightSlack;
+			for (const int32 Slot : bMissesHeights ? NoSlots : Cell.Slots)
 			{
 				TestSlot(Slot, State);
 				if (State.bFound && State.bAnyHit)

@@ -54,23 +54,33 @@ private:
 
 	struct FTraceState;
 
+	// The primitives over one cell of the grid, and the heights they span; those
+	// only widen until the grid is rebuilt.
+	struct FCell
+	{
+		std::vector<int32> Slots;
+		double MinZ = std::numeric_limits<double>::infinity();
+		double MaxZ = -std::numeric_limits<double>::infinity();
+	};
+
 	void Index(int32 Slot);
 	void Unindex(int32 Slot);
 	// Puts the slot into every cell of its range.
 	void AddToCells(int32 Slot);
 	void RebuildGrid(int32 NewMinX, int32 NewMinY, int32 NewMaxX, int32 NewMaxY);
 	bool CellRangeOf(const FBox& Bounds, int32& OutMinX, int32& OutMinY, int32& OutMaxX, int32& OutMaxY) const;
-	// Widens the heights the cells' primitives span; they shrink back only when the grid is rebuilt.
-	void HoldHeights(const FBox& Bounds);
-	std::vector<int32>* CellAt(int32 CellX, int32 CellY);
-	const std::vector<int32>* CellAt(int32 CellX, int32 CellY) const;
+	// Widens the heights that the entry's cells, and all cells, span to its bounds;
+	// they shrink back only when the grid is rebuilt.
+	void HoldHeights(int32 Slot);
+	FCell* CellAt(int32 CellX, int32 CellY);
+	const FCell* CellAt(int32 CellX, int32 CellY) const;
 	void TestSlot(int32 Slot, FTraceState& State) const;
 	void WalkCells(FTraceState& State) const;
 
 	std::vector<FEntry> Entries;
 	std::vector<int32> FreeSlots;
 	std::vector<int32> Oversized;
-	std::vector<std::vector<int32>> Cells;
+	std::vector<FCell> Cells;
 	int32 GridMinX = 0;
 	int32 GridMinY = 0;
 	int32 GridSizeX = 0;
