@@ -143,6 +143,8 @@ private:
 
 	/** Height of vertex (I, J), edit offset included, cm. */
 	double VertexHeight(int32 I, int32 J) const;
+	/** Height of vertex (I, J) with the given edit offset, cm. */
+	double GridVertexHeight(int32 I, int32 J, double EditCm) const;
 	/** Ground height under a world point, clamped into the grid, cm. */
 	double TerrainHeightAt(const FVector& Point) const;
 	bool TraceGroundAt(double X, double Y, FHitResult& OutHit, const FCollisionQueryParams& Params) const;

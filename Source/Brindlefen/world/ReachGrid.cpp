@@ -24,7 +24,12 @@ namespace
 double ANativeRiverReach::VertexHeight(int32 I, int32 J) const
 {
 	const double* Edit = HeightEdits.Find(FIntPoint(I, J));
-	return HeightGrid[I + ReachGridVertices * J] * ReachHeightScaleCm + (Edit ? *Edit : 0.0) + ReachHeightOffsetCm;
+	return GridVertexHeight(I, J, Edit ? *Edit : 0.0);
+}
+
+double ANativeRiverReach::GridVertexHeight(int32 I, int32 J, double EditCm) const
+{
+	return HeightGrid[I + ReachGridVertices * J] * ReachHeightScaleCm + EditCm + ReachHeightOffsetCm;
 }
 
 double ANativeRiverReach::TerrainHeightAt(const FVector& Point) const

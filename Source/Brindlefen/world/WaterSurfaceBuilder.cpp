@@ -99,6 +99,8 @@ void ANativeRiverReach::RebuildWaterSurface()
 	{
 		MarkSplitVertices(Tables.VertexMemo);
 		VertexContext.Memo = &Tables.VertexMemo;
+		Tables.EditedGround.Build(HeightEdits);
+		VertexContext.EditedGround = &Tables.EditedGround;
 	}
 	EmitWetCells(Tables.Emit, VertexContext, Tables.FringeCells);
 	if (Switches.bShoreFringe)
@@ -284,6 +286,11 @@ void ANativeRiverReach::EmitWetCellBatch(FWaterEmitContext& Context, FWetCellBat
 
 void ANativeRiverReach::AddFringeNeighbours(int32 Column, int32 Row, uint32 WetAround, TSet<int32>& FringeCells)
 {
+	constexpr uint32 AllFourWet = WetAroundBit(0, -1) | WetAroundBit(1, 0) | WetAroundBit(0, 1) | WetAroundBit(-1, 0);
+	if ((WetAround & AllFourWet) == AllFourWet)
+	{
+		return;
+	}
 	const FIntPoint Steps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 	for (const FIntPoint& Step : Steps)
 	{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "EditedGroundMask.h"
 #include "GlintCache.h"
 #include "PieceFaceMask.h"
 #include "SpillSheetState.h"
@@ -26,6 +27,7 @@ struct FWaterSurfaceTables
 	TSet<int32> FringeCells;
 	FGlintCache GlintCache;
 	FWaterVertexMemo VertexMemo;
+	FEditedGroundMask EditedGround;
 	/**
 	 * Off: the rebuild skips its shortcuts (each vertex made once, the glint
 	 * pass's memory of recent buckets, the mask of faces that may hold a

@@ -40,7 +40,8 @@ FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& C
 	const ANativeRiverReach& Reach = Context.Reach;
 	const FPatchModel& Model = *Reach.WorldModel;
 	const bool bFlowLook = GetWaterSurfaceSwitches().bFlowLook;
-	const double Ground = Reach.VertexHeight(VertexX, VertexY);
+	const bool bUnedited = Context.EditedGround && !Context.EditedGround->Contains(VertexX, VertexY);
+	const double Ground = bUnedited ? Reach.GridVertexHeight(VertexX, VertexY, 0.0) : Reach.VertexHeight(VertexX, VertexY);
 
 	// Cells on the two sides of the closed dam line do not share the vertex.
 	const bool bDamSplits = Reach.DemoGate && VertexY == DemoDamRow && VertexX >= DemoDamFirstColumn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "EditedGroundMask.h"
 #include "WaterFlowField.h"
 #include "WaterVertexMemo.h"
 
@@ -13,4 +14,6 @@ struct FWaterVertexContext
 	const FWaterFlowField& FlowField;
 	/** Where the rebuild keeps the vertices it made, once the flow field no longer changes; null: none. */
 	FWaterVertexMemo* Memo = nullptr;
+	/** The vertices whose ground has an edit offset; null: each vertex looks its edit up. */
+	const FEditedGroundMask* EditedGround = nullptr;
 };

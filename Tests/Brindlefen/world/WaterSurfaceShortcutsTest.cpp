@@ -1,7 +1,7 @@
-// The rebuild's shortcuts (each vertex made once, the glint pass's recent
-// buckets, the fine shore's half-cell wet fractions and its triangles amid
-// water) must not change a bit of the surface: each scene is built both ways
-// and compared array for array.
+// The rebuild's shortcuts (each vertex made once, the mask of edited ground,
+// the glint pass's recent buckets, the fine shore's half-cell wet fractions and
+// its triangles amid water, the batched normals) must not change a bit of the
+// surface: each scene is built both ways and compared array for array.
 #include "Components/BoxComponent.h"
 #include "WaterSurfaceCells.h"
 #include "ValleyReachFixture.h"
@@ -133,7 +133,8 @@ TEST_F(WaterSurfaceShortcutsTest, PlainFringeWithoutTheFineShore)
 
 TEST_F(WaterSurfaceShortcutsTest, ShallowPondWithIslands)
 {
-	// 12 cm of water over level ground: every triangle is shallow enough for the fine shore, most lie amid water.
+	// 12 cm of water over level ground, one vertex of it raised: every triangle is shallow enough for the fine
+	// shore, most lie amid water, and all but a few vertices have no ground edit.
 	ASSERT_TRUE(UseSwitches(DefaultGameSwitches));
 	for (int32 Y = 400; Y < 440; ++Y)
 	{
