@@ -8,8 +8,6 @@
 
 /** A free piece's length, cm. */
 inline constexpr double FreePieceLengthCm = 75.0;
-/** A wall's thickness, cm. */
-inline constexpr double WallThicknessCm = 36.0;
 /** A stacked piece's crest stands this far above the crest it stands on, cm. */
 inline constexpr double StackRiseCm = 90.0;
 /** A heading whose dot product with a piece's direction is at most this lies within about 15 degrees of square to it. */

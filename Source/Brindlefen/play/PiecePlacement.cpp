@@ -13,7 +13,6 @@ namespace
 	constexpr double FootingCm = 260.0;
 	/** ... and at least this far under its crest, cm. */
 	constexpr double MinBlockHeightCm = 15.0;
-	constexpr double GateThicknessCm = 19.0;
 	/** A sluice's posts: centred this far beyond the piece's ends, and their size, cm. */
 	constexpr double PostBeyondEndCm = 7.0;
 	constexpr double PostAlongCm = 14.0;
@@ -97,8 +96,8 @@ bool ANativeRiverReach::PlacePiece(const FBarrierPiece& Candidate)
 	Piece.BlockHeightCm = Piece.TopCm - BottomCm;
 	Piece.BlockCentreZ = BottomCm + Piece.BlockHeightCm / 2.0;
 
-	AddPieceBlock(Piece, Direction, FVector(Mid.X, Mid.Y, Piece.BlockCentreZ), Length,
-		Piece.bSluice ? GateThicknessCm : WallThicknessCm, Piece.BlockHeightCm);
+	AddPieceBlock(Piece, Direction, FVector(Mid.X, Mid.Y, Piece.BlockCentreZ), Length, PieceThicknessCm(Piece),
+		Piece.BlockHeightCm);
 	if (Piece.bSluice)
 	{
 		const FVector2D PostOffset = Direction * (Length / 2.0 + PostBeyondEndCm);

@@ -53,3 +53,13 @@ struct FBarrierPiece
 	/** The sluice gate is open. */
 	bool bOpen = false;
 };
+
+/** A wall's thickness and a sluice gate's, cm. */
+inline constexpr double WallThicknessCm = 36.0;
+inline constexpr double GateThicknessCm = 19.0;
+
+/** The thickness of a piece's main block, cm. */
+inline double PieceThicknessCm(const FBarrierPiece& Piece)
+{
+	return Piece.bSluice ? GateThicknessCm : WallThicknessCm;
+}

@@ -46,7 +46,8 @@ bool ANativeRiverReach::BuildDemoDam()
 		const double H = DemoDamCrestCm - Bottom;
 		const bool bGate = Column == DemoGateColumn;
 		const FVector Centre(Column * ReachCellCm + ReachGridOriginCm + 0.5 * ReachCellCm, DemoDamLineY, H * 0.5 + Bottom);
-		const FCubeBlock Block = MakeBlockComponents(Centre, FVector(ReachCellCm, bGate ? 19.0 : 36.0, H));
+		const double Thickness = bGate ? GateThicknessCm : WallThicknessCm;
+		const FCubeBlock Block = MakeBlockComponents(Centre, FVector(ReachCellCm, Thickness, H));
 		if (bGate)
 		{
 			DemoGate = Block.Mesh;

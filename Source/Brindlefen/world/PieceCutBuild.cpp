@@ -15,8 +15,6 @@ namespace
 	constexpr double MinFaceFacing = 0.1;
 	/** The cut stays this far inside the piece's faces, cm. */
 	constexpr double CutInsetCm = 0.5;
-	constexpr double SluiceHalfThicknessCm = 9.5;
-	constexpr double WallHalfThicknessCm = 18.0;
 
 	/** The piece's line, height and thickness, the same for every cell near it. */
 	FPieceCut MakePieceLine(const FBarrierPiece& Piece)
@@ -29,7 +27,7 @@ namespace
 		Line.Direction = LengthSquared > MinPieceLengthSquared ? D / Line.Length : FVector2D::ZeroVector;
 		Line.Normal = FVector2D(-Line.Direction.Y, Line.Direction.X);
 		Line.TopCm = Piece.TopCm;
-		Line.HalfWidth = (Piece.bSluice ? SluiceHalfThicknessCm : WallHalfThicknessCm) - CutInsetCm;
+		Line.HalfWidth = PieceThicknessCm(Piece) / 2.0 - CutInsetCm;
 		return Line;
 	}
 

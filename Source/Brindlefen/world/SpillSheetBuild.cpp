@@ -7,8 +7,6 @@
 
 namespace
 {
-	constexpr double SluiceHalfThicknessCm = 9.5;
-	constexpr double WallHalfThicknessCm = 18.0;
 	/** A sheet needs its crest this far above the water below, beyond the ramp's 3 cm, and lands this far up, cm. */
 	constexpr double SpillClearanceCm = 2.0;
 	/** Throw width: clamp(sqrt(rate) * 77 + 13, 15, 65), cm; the throw starts this far out. */
@@ -224,7 +222,7 @@ bool ANativeRiverReach::ShapeSpillSheet(const FWaterVertexContext& VertexContext
 	Out.Throw = FMath::Sqrt(Fall) * (Width - ThrowOffsetCm) + ThrowOffsetCm;
 
 	// The crest, across the piece's thickness at each end, with the water standing over its upstream edge.
-	const double HalfThickness = Piece.bSluice ? SluiceHalfThicknessCm : WallHalfThicknessCm;
+	const double HalfThickness = PieceThicknessCm(Piece) / 2.0;
 	for (int32 End = 0; End < 2; ++End)
 	{
 		const FVector2D Offset = CrestOffset(Piece, End, Out.Sign, Out.N, HalfThickness);
