@@ -10,8 +10,6 @@ namespace
 {
 	/** Patch parts, crest quads and outlines with less than this of twice their area are too thin to count, cm2. */
 	constexpr double MinShoelaceSum = 0.001;
-	/** Subtracted from the water over the ground to give DepthAboveGround, cm. */
-	constexpr double DepthAboveGroundOffsetCm = 1.5;
 
 	using FOutlineList = TArray<FWaterOutline, TInlineAllocator<4>>;
 
@@ -108,7 +106,7 @@ bool ANativeRiverReach::PieceCutPatchCorners(const FWaterVertexContext& VertexCo
 		Corners[K] = Face[bFarEnd ? 1 : 0];
 		Corners[K].X = ReachVertexWorldCm(V.X);
 		Corners[K].Y = ReachVertexWorldCm(V.Y);
-		Corners[K].DepthAboveGround = Corners[K].Z - VertexHeight(V.X, V.Y) - DepthAboveGroundOffsetCm;
+		Corners[K].DepthAboveGround = WaterDepthAboveGround(Corners[K].Z, VertexHeight(V.X, V.Y));
 	}
 	return true;
 }

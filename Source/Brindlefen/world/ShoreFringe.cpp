@@ -39,7 +39,6 @@ namespace
 	constexpr double UnderWaterCm = 1e-4;
 	/** Stitched corners taken from two neighbours must agree this closely, cm. */
 	constexpr double StitchToleranceCm = 0.025;
-	constexpr double DepthAboveGroundOffsetCm = 1.5;
 
 	constexpr double NoLevel = std::numeric_limits<double>::max();
 
@@ -130,7 +129,7 @@ void ANativeRiverReach::EmitPlainFringeCell(FWaterEmitContext& Context, const FS
 		P[K].X = ReachVertexWorldCm(Fringe.Column + CornerOffsets[K][0]);
 		P[K].Y = ReachVertexWorldCm(Fringe.Row + CornerOffsets[K][1]);
 		P[K].Z = L;
-		P[K].DepthAboveGround = L - Fringe.Ground[K] - DepthAboveGroundOffsetCm;
+		P[K].DepthAboveGround = WaterDepthAboveGround(L, Fringe.Ground[K]);
 	}
 	// Whether the sheet reaches toward neighbour N: its water agrees with the fringe and covers a shared corner.
 	const auto Reaches = [&Fringe, &P, L](int32 N)
@@ -203,7 +202,7 @@ void ANativeRiverReach::EmitStitchedFringeCell(
 		FWaterVertex W;
 		WaterSurfaceVertex(VertexContext, W, Column + CornerOffsets[K][0], Row + CornerOffsets[K][1], Column, Row);
 		const double Z = FMath::Min(Fringe.FringeLevel, W.Z);
-		V[K] = {W.X, W.Y, Z, Z - Fringe.Ground[K] - DepthAboveGroundOffsetCm, 0.0, 0.0, 0.0};
+		V[K] = {W.X, W.Y, Z, WaterDepthAboveGround(Z, Fringe.Ground[K]), 0.0, 0.0, 0.0};
 	}
 	// Water that cannot reach the cell must not be drawn over the corners it borders.
 	for (int32 N = 0; N < 4; ++N)

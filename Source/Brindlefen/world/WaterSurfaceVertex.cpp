@@ -11,8 +11,6 @@ namespace
 	constexpr double MinCountedDepthM = 0.025;
 	/** Where no cell counts, the vertex lies this far below the ground, cm. */
 	constexpr double DryVertexBelowGroundCm = 1.0;
-	/** Subtracted from the water over the ground to give DepthAboveGround, cm. */
-	constexpr double DepthAboveGroundOffsetCm = 1.5;
 	/** Shortest flow with a direction: its square must exceed 1e-8 in single precision. */
 	constexpr double MinFlowSquared = static_cast<double>(1e-8f);
 	/** Flow weight t = (s - 0.0003) / 0.0061 as the product and difference the look was tuned with. */
@@ -115,7 +113,7 @@ FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& C
 	Out.X = ReachVertexWorldCm(VertexX);
 	Out.Y = ReachVertexWorldCm(VertexY);
 	Out.Z = Counted >= 1 ? SumZ / Counted : Ground - DryVertexBelowGroundCm;
-	Out.DepthAboveGround = Out.Z - Ground - DepthAboveGroundOffsetCm;
+	Out.DepthAboveGround = WaterDepthAboveGround(Out.Z, Ground);
 	Out.FlowX = Counted >= 1 ? SumFlowX / Counted : 0.0;
 	Out.FlowY = Counted >= 1 ? SumFlowY / Counted : 0.0;
 	Out.Foam = Counted >= 1 ? SumFoam / Counted : 0.0;
