@@ -147,6 +147,8 @@ private:
 	double GridVertexHeight(int32 I, int32 J, double EditCm) const;
 	/** Ground height under a world point, clamped into the grid, cm. */
 	double TerrainHeightAt(const FVector& Point) const;
+	/** Ground height at fraction (Fx, Fy) of cell (I, J), split along its diagonal from (I, J) as the landscape is, cm. */
+	double GroundInCell(int32 I, int32 J, double Fx, double Fy) const;
 	bool TraceGroundAt(double X, double Y, FHitResult& OutHit, const FCollisionQueryParams& Params) const;
 	/** The river's smoothed centre column at a fractional row, 1 <= floor(Row) <= 1005. */
 	static double RiverCentreColumn(double Row);

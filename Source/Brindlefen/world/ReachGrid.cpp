@@ -38,9 +38,11 @@ double ANativeRiverReach::TerrainHeightAt(const FVector& Point) const
 	const double V = FMath::Clamp(ReachVertexUnits(Point.Y), 0.0, ReachLastCellCoordinate);
 	const int32 I = FMath::FloorToInt32(U);
 	const int32 J = FMath::FloorToInt32(V);
-	const double Fx = U - I;
-	const double Fy = V - J;
-	// The cell splits along its diagonal from (I, J) to (I + 1, J + 1), as the landscape does.
+	return GroundInCell(I, J, U - I, V - J);
+}
+
+double ANativeRiverReach::GroundInCell(int32 I, int32 J, double Fx, double Fy) const
+{
 	const double H00 = VertexHeight(I, J);
 	const double H11 = VertexHeight(I + 1, J + 1);
 	if (Fx >= Fy)

@@ -118,14 +118,7 @@ void ANativeRiverReach::AddRicePlant(
 
 double ANativeRiverReach::PaddyGroundAt(double Column, double Row) const
 {
-	// The cell's split along its rising diagonal, as TerrainHeightAt has it.
 	const int32 I = FMath::FloorToInt32(Column);
 	const int32 J = FMath::FloorToInt32(Row);
-	const double Fx = Column - I;
-	const double Fy = Row - J;
-	if (Fx >= Fy)
-	{
-		return VertexHeight(I + 1, J) * (Fx - Fy) + (1.0 - Fx) * VertexHeight(I, J) + VertexHeight(I + 1, J + 1) * Fy;
-	}
-	return VertexHeight(I, J + 1) * (Fy - Fx) + (1.0 - Fy) * VertexHeight(I, J) + VertexHeight(I + 1, J + 1) * Fx;
+	return GroundInCell(I, J, Column - I, Row - J);
 }

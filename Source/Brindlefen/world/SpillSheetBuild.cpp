@@ -283,9 +283,5 @@ double ANativeRiverReach::SpillLandingGround(const FVector2D& Point) const
 	double Fy;
 	const int32 I = ClampedCellOf(Point.X, Fx);
 	const int32 J = ClampedCellOf(Point.Y, Fy);
-	if (Fx >= Fy)
-	{
-		return VertexHeight(I + 1, J) * (Fx - Fy) + (1.0 - Fx) * VertexHeight(I, J) + Fy * VertexHeight(I + 1, J + 1);
-	}
-	return VertexHeight(I, J + 1) * (Fy - Fx) + (1.0 - Fy) * VertexHeight(I, J) + Fx * VertexHeight(I + 1, J + 1);
+	return GroundInCell(I, J, Fx, Fy);
 }
