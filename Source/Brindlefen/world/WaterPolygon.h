@@ -9,8 +9,5 @@ using FWaterPolygon = TArray<FWaterVertex, TInlineAllocator<12>>;
 /** A list of water polygons, as the cuts produce them. */
 using FWaterPolygonList = TArray<FWaterPolygon, TInlineAllocator<8>>;
 
-/** A triangle clipped to the part above the ground: at most one corner more. */
-using FWaterGroundClip = TArray<FWaterVertex, TInlineAllocator<4>>;
-
 /** The x and y of a polygon's vertices, in order. */
 using FWaterOutline = TArray<FVector2D, TInlineAllocator<8>>;
