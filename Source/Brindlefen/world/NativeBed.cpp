@@ -13,10 +13,8 @@
 namespace
 {
 	constexpr int32 WindowQuads = NativeWindowVertices - 1;
-	constexpr double ModelCellMetres = 0.75;
 	/** Quarter of a corner sum, and cm to m. */
 	constexpr double CornerMeanMetres = 0.0025;
-	constexpr double ModelCellArea = 0.5625;
 
 	/** The ramp in metres at the middle of model row 0, and its rise per row. */
 	constexpr double ModelLevelFirstRow = 7.621991666666667;
@@ -164,7 +162,7 @@ bool ANativeRiverReach::TraceNativeWindow(const FCollisionQueryParams& Params)
 bool ANativeRiverReach::BuildNativeModel()
 {
 	const FNativeWindow H{NativeHeights, NativeEdits};
-	NativeModel.Reset(new FPatchModel(NativeModelColumns, NativeModelRows, ModelCellMetres, false));
+	NativeModel.Reset(new FPatchModel(NativeModelColumns, NativeModelRows, ReachCellM, false));
 	int32 FirstRowBoundaries = 0;
 	int32 LastRowBoundaries = 0;
 	for (int32 K = 0; K < NativeModelRows; ++K)
@@ -177,7 +175,7 @@ bool ANativeRiverReach::BuildNativeModel()
 			const double Bed = CornerMeanMetres
 				* (H(M, I) + H(M + 1, I) + H(M, I + 1)
 					+ H(M + 1, I + 1));
-			NativeModel->SetCell(L, K, Bed, Level > Bed ? (Level - Bed) * ModelCellArea : 0.0);
+			NativeModel->SetCell(L, K, Bed, Level > Bed ? (Level - Bed) * ReachCellAreaM2 : 0.0);
 			if (Level > Bed && (K == 0 || K == NativeModelRows - 1))
 			{
 				NativeModel->AddBoundary(L, K, K == 0 ? FirstRowOuterLevel : LastRowOuterLevel, Bed, 1.0);

@@ -9,6 +9,9 @@
 inline constexpr int32 ReachGridCells = 1008;
 inline constexpr int32 ReachGridVertices = 1009;
 inline constexpr double ReachCellCm = 75.0;
+/** A cell's side and area as the water models hold them, m and m^2. */
+inline constexpr double ReachCellM = ReachCellCm / 100.0;
+inline constexpr double ReachCellAreaM2 = ReachCellM * ReachCellM;
 /** World x and y of vertex 0, cm. */
 inline constexpr double ReachGridOriginCm = -37800.0;
 inline constexpr int32 ReachTileCells = 126;

@@ -43,8 +43,6 @@ inline double SmallestVolumeAtDepth(double Area, double Depth)
 	return Volume;
 }
 
-/** The world water's cells are 0.75 m square. */
-inline constexpr double ReachCellAreaM2 = 0.5625;
 /** The volume at which a reach cell is water for the surface, so most wet tests need no division. */
 inline const double ReachSurfaceWetVolume = SmallestVolumeAtDepth(ReachCellAreaM2, SurfaceWetDepthM);
 

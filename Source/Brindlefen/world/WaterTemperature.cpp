@@ -6,9 +6,8 @@ namespace
 {
 	/** The climate's own wet test: a cell holding at least this much water, m^3. */
 	constexpr double ClimateWetVolume = 1e-8;
-	/** The world model's cell area (0.75 m square) and its inverse. */
-	constexpr double CellAreaM2 = 0.5625;
-	constexpr double PerCellArea = 1.7777777777777777;
+	/** The inverse of the world model's cell area, per m^2. */
+	constexpr double PerCellArea = 1.0 / ReachCellAreaM2;
 	/** Cells per side of a temperature group outside the paddies. */
 	constexpr int32 GroupCells = 32;
 	/** A paddy's temperature group and soil reach this far into its distance. */
@@ -201,11 +200,11 @@ void ANativeRiverReach::UpdateWaterTemperature(double DtHours, double Sun, doubl
 			continue;
 		}
 		const FSoilWeights Soil = SoilAt(Cell.X, Cell.Y);
-		Model.TakeVolume(Index, DtHours * Group->ExchangeRate * CellAreaM2);
+		Model.TakeVolume(Index, DtHours * Group->ExchangeRate * ReachCellAreaM2);
 		double& Moisture = SoilMoisture.FindOrAdd(Index, 0.0);
 		const double Uptake = FMath::Min(DtHours * InfiltrationRate(Soil) * (1.0 - Moisture / FullSoilM),
 								  FMath::Max(FullSoilM - Moisture, 0.0))
-			* CellAreaM2;
+			* ReachCellAreaM2;
 		Moisture += Model.TakeVolume(Index, Uptake) * PerCellArea;
 	}
 }

@@ -16,8 +16,6 @@ namespace
 	/** How far the landscape may lie from the grid at a probe, cm. */
 	constexpr double ProbeToleranceCm = 4.0;
 
-	constexpr double WorldCellMetres = 0.75;
-	constexpr double WorldCellArea = WorldCellMetres * WorldCellMetres;
 	/** Columns each side of the river's centre that start filled to the profile level. */
 	constexpr int32 RiverBandHalfWidth = 9;
 	/** Rows on which the level follows the profile's ramp instead of the profile itself. */
@@ -48,7 +46,7 @@ bool ANativeRiverReach::BuildWorldWater(const TArray<double>& Profile)
 		return false;
 	}
 	CollectPlacedProps();
-	WorldModel.Reset(new FPatchModel(ReachGridCells, ReachGridCells, WorldCellMetres, true));
+	WorldModel.Reset(new FPatchModel(ReachGridCells, ReachGridCells, ReachCellM, true));
 	const bool bPaddies = HasCommandLineSwitch(TEXT("BasinBuild")) && HasCommandLineSwitch(TEXT("BasinRicePaddies"));
 	if (bPaddies && !CarveRicePaddies())
 	{
@@ -122,7 +120,7 @@ bool ANativeRiverReach::FillWorldCells(const TArray<double>& Profile, bool bPadd
 			{
 				Depth = FMath::Max(Level - Bed, 0.0);
 			}
-			WorldModel->SetCell(X, Y, Bed, Depth * WorldCellArea);
+			WorldModel->SetCell(X, Y, Bed, Depth * ReachCellAreaM2);
 			if (Depth > BoundaryDepthMetres && (Y == 0 || Y == ReachGridCells - 1))
 			{
 				WorldModel->AddBoundary(X, Y, Y == 0 ? OutflowLevel : InflowLevel, Bed - BoundarySillDropMetres, 1.0);
