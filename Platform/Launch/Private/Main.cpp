@@ -29,12 +29,14 @@ int main(int ArgC, char** ArgV)
 	}
 	if (!HasArgument(Arguments, TEXT("--headless")) && !HasArgument(Arguments, TEXT("--help")) && !CanOpenWindow())
 	{
-		Arguments.Insert(TEXT("--headless"), 0);
+		// Ahead of the user's arguments, so an option left without its value at
+		// the end is reported as such instead of taking these as its value.
 		if (!HasArgument(Arguments, TEXT("--screenshot")))
 		{
-			Arguments.Add(TEXT("--screenshot"));
-			Arguments.Add(TEXT(BRINDLEFEN_DEFAULT_SCREENSHOT));
+			Arguments.Insert(TEXT(BRINDLEFEN_DEFAULT_SCREENSHOT), 0);
+			Arguments.Insert(TEXT("--screenshot"), 0);
 		}
+		Arguments.Insert(TEXT("--headless"), 0);
 		std::cerr << "brindlefen: no display, so the game runs headless (--headless) and writes a screenshot\n";
 	}
 	return RunBrindlefen(Arguments, TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR), MakeFramePresenter, std::cout, std::cerr);

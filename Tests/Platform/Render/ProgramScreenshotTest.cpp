@@ -71,6 +71,20 @@ TEST(ProgramScreenshot, WithoutADisplayTheProgramRunsHeadless)
 	EXPECT_TRUE(PngOfSize(Shot, 64, 36));
 }
 
+TEST(ProgramScreenshot, WithoutADisplayAnOptionMissingItsValueIsStillReported)
+{
+	// The arguments the fallback adds must not be taken for the missing value.
+	for (const char* Option : {"--seconds", "--level", "--input"})
+	{
+		const FRun Result = RunProgram({"--game-mode", "GameModeBase", Option},
+			"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+		EXPECT_EQ(Result.ExitCode, 2) << Option << "\n" << Result.Err;
+		EXPECT_NE(Result.Err.find(std::string("brindlefen: ") + Option + " needs a value"), std::string::npos)
+			<< Result.Err;
+		EXPECT_EQ(Result.Out, "") << Option;
+	}
+}
+
 TEST(ProgramScreenshot, TheGameDrawsTheSameFrameTheSameWayEveryRun)
 {
 	// The whole game: the river reach with its water, climate and HUD, a second in.
