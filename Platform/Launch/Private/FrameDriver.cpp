@@ -229,6 +229,8 @@ void FFrameDriver::DrawHUD()
 	{
 		HUD->SetCanvas(Canvas);
 		HUD->PostRender();
+		// Drawing belongs to the frame: outside it the HUD has no canvas.
+		HUD->SetCanvas(nullptr);
 	}
 }
 

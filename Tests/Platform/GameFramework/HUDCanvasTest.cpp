@@ -72,6 +72,11 @@ TEST(HUDCanvasTest, TheCanvasRecordsEveryDrawCallOfTheFrame)
 	EXPECT_EQ(Calls[2].Text, TEXT("nobody"));
 	EXPECT_EQ(Calls[2].Color, FLinearColor(0.55f, 0.95f, 1.0f, 1.0f));
 	EXPECT_EQ(Canvas.GetTextLines(), (TArray<FString>{TEXT("title"), TEXT("nobody")}));
+
+	// Between frames the HUD has no canvas, so drawing then records nothing.
+	EXPECT_EQ(Driver.GetHUD()->Canvas, nullptr);
+	Driver.GetHUD()->DrawHUD();
+	EXPECT_EQ(Canvas.GetDrawCalls().Num(), 3);
 }
 
 TEST(HUDCanvasTest, EachFrameDrawsAnewOnACanvasOfTheDriversSize)
