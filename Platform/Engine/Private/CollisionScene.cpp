@@ -376,6 +376,14 @@ void FCollisionScene::WalkCells(FTraceState& State) const
 bool FCollisionScene::LineTrace(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParams, FHitResult* OutHit) const
 {
+	if (!UE::Collision::IsTraceableSegment(Start, End))
+	{
+		if (OutHit)
+		{
+			*OutHit = FHitResult(Start, End);
+		}
+		return false;
+	}
 	if (++CurrentStamp == 0)
 	{
 		for (const FEntry& Entry : Entries)

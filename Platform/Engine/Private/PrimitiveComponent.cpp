@@ -1,6 +1,7 @@
 #include "Components/PrimitiveComponent.h"
 
 #include "Collision/CollisionScene.h"
+#include "Collision/SegmentTests.h"
 #include "CollisionQueryParams.h"
 #include "Engine/World.h"
 
@@ -50,7 +51,7 @@ bool UPrimitiveComponent::LineTraceComponent(FHitResult& OutHit, const FVector S
 	const FCollisionQueryParams& Params)
 {
 	FPrimitiveTraceResult Result;
-	if (!TraceLineSegment(Start, End, 1.0, Params.bTraceComplex, Result))
+	if (!UE::Collision::IsTraceableSegment(Start, End) || !TraceLineSegment(Start, End, 1.0, Params.bTraceComplex, Result))
 	{
 		OutHit = FHitResult(Start, End);
 		return false;

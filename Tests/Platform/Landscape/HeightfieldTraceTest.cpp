@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -136,6 +137,35 @@ TEST_F(HeightfieldTest, SwitchedOffCollisionDoesNotBlock)
 	EXPECT_TRUE(TraceDown(200.0, 200.0, Hit)) << "the other components still block";
 	Collision->SetCollisionEnabled(Saved);
 	EXPECT_TRUE(TraceDown(-200.0, -200.0, Hit));
+}
+
+TEST_F(HeightfieldTest, SegmentsThatCannotBePlacedMeetNothing)
+{
+	ALandscapeProxy* Landscape = SmallLandscape(Rugged);
+	ULandscapeHeightfieldCollisionComponent* Collision = Landscape->LandscapeComponents[0]->GetCollisionComponent();
+	const double NaN = std::numeric_limits<double>::quiet_NaN();
+	const double Inf = std::numeric_limits<double>::infinity();
+	const struct
+	{
+		const char* Name;
+		FVector Start;
+		FVector End;
+	} Cases[] = {
+		{"a start that is not a number", FVector(NaN, -200.0, 25000.0), FVector(-200.0, -200.0, -8000.0)},
+		{"an end at infinity", FVector(-200.0, -200.0, 25000.0), FVector(-200.0, -200.0, -Inf)},
+		{"ends so far apart that their step overflows", FVector(-1e308, -200.0, 0.0), FVector(1e308, -200.0, 800.0)},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FHitResult Hit;
+		EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, Case.Start, Case.End, ECC_Visibility));
+		EXPECT_FALSE(Hit.bBlockingHit);
+		EXPECT_FALSE(World->LineTraceTestByChannel(Case.Start, Case.End, ECC_Visibility));
+		EXPECT_FALSE(Collision->LineTraceComponent(Hit, Case.Start, Case.End, FCollisionQueryParams()));
+	}
+	FHitResult Hit;
+	EXPECT_TRUE(TraceDown(-200.0, -200.0, Hit)) << "the world still traces";
 }
 
 TEST_F(HeightfieldTest, GridBuilderLaysOutTheValleyComponents)

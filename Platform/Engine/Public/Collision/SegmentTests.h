@@ -41,6 +41,15 @@ namespace UE::Collision
 		return true;
 	}
 
+	// Whether a segment can be traced at all: its ends, and the step between
+	// them, finite. Cell walks cannot place a segment that is not.
+	inline bool IsTraceableSegment(const FVector& Start, const FVector& End)
+	{
+		const FVector Delta = End - Start;
+		return std::isfinite(Start.X) && std::isfinite(Start.Y) && std::isfinite(Start.Z) && std::isfinite(Delta.X) &&
+			std::isfinite(Delta.Y) && std::isfinite(Delta.Z);
+	}
+
 	inline FVector InverseOf(const FVector& Delta) { return FVector(1.0 / Delta.X, 1.0 / Delta.Y, 1.0 / Delta.Z); }
 
 	inline bool ClipSegmentToBox(const FVector& Start, const FVector& Delta, const FVector& BoxMin, const FVector& BoxMax,
