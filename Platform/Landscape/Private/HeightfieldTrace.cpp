@@ -143,6 +143,10 @@ bool FHeightfieldTrace::Trace(const ULandscapeHeightfieldCollisionComponent& Com
 	}
 	const FVector Origin((Start.X - Grid.OriginX) / Grid.QuadX, (Start.Y - Grid.OriginY) / Grid.QuadY, Start.Z - Grid.OriginZ);
 	const FVector Delta((End.X - Start.X) / Grid.QuadX, (End.Y - Start.Y) / Grid.QuadY, End.Z - Start.Z);
+	if (!UE::Collision::IsTraceableSegment(Origin, Origin + Delta))
+	{
+		return false;
+	}
 	double TEnter = 0.0;
 	double TExit = MaxTime;
 	const FVector GridMin(0.0, 0.0, Component.MinHeight);

@@ -14,6 +14,11 @@ namespace
 	constexpr double TrianglesPerCell = 4.0;
 	constexpr int32 MaxCellsPerAxis = 2048;
 
+	bool IsFinitePoint(const FVector& P)
+	{
+		return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z);
+	}
+
 	// The height of triangle (A, B, C) over the point (X, Y), or false when the
 	// point is outside it. The weights are formed so that over a vertex they are
 	// exactly one and zero, and the height is exactly that vertex's.
@@ -63,9 +68,26 @@ void FTriangleGridCollision::Build(const FVector* Vertices, int32 NumVertices, c
 		NumTriangles = 0;
 		return;
 	}
-	for (int32 Index = 0; Index < NumTriangles * 3; ++Index)
+	// A triangle with a corner that is not finite can be met nowhere; it stays
+	// out of the bounds and the cells.
+	std::vector<bool> Usable(static_cast<size_t>(NumTriangles));
+	for (int32 Triangle = 0; Triangle < NumTriangles; ++Triangle)
 	{
-		Bounds += Vertices[Indices[Index]];
+		const FVector& A = Vertices[Indices[Triangle * 3]];
+		const FVector& B = Vertices[Indices[Triangle * 3 + 1]];
+		const FVector& C = Vertices[Indices[Triangle * 3 + 2]];
+		Usable[Triangle] = IsFinitePoint(A) && IsFinitePoint(B) && IsFinitePoint(C);
+		if (Usable[Triangle])
+		{
+			Bounds += A;
+			Bounds += B;
+			Bounds += C;
+		}
+	}
+	if (!Bounds.IsValid)
+	{
+		NumTriangles = 0;
+		return;
 	}
 	const FVector Size = Bounds.GetSize();
 	const double Area = std::max(Size.X, 1e-6) * std::max(Size.Y, 1e-6);
@@ -87,6 +109,11 @@ void FTriangleGridCollision::Build(const FVector* Vertices, int32 NumVertices, c
 	std::vector<FCellRange> Ranges(static_cast<size_t>(NumTriangles));
 	for (int32 Triangle = 0; Triangle < NumTriangles; ++Triangle)
 	{
+		if (!Usable[Triangle])
+		{
+			Ranges[Triangle] = {0, -1, 0, -1};
+			continue;
+		}
 		const FVector& A = Vertices[Indices[Triangle * 3]];
 		const FVector& B = Vertices[Indices[Triangle * 3 + 1]];
 		const FVector& C = Vertices[Indices[Triangle * 3 + 2]];
@@ -167,7 +194,7 @@ bool FTriangleGridCollision::TraceVertical(const FVector* Vertices, const int32*
 bool FTriangleGridCollision::Trace(const FVector* Vertices, const int32* Indices, const FVector& Start,
 	const FVector& Delta, double MaxTime, FTriangleTraceHit& OutHit) const
 {
-	if (NumTriangles == 0)
+	if (NumTriangles == 0 || !UE::Collision::IsTraceableSegment(Start, Start + Delta))
 	{
 		return false;
 	}

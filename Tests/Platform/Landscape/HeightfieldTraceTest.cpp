@@ -166,6 +166,14 @@ TEST_F(HeightfieldTest, SegmentsThatCannotBePlacedMeetNothing)
 	}
 	FHitResult Hit;
 	EXPECT_TRUE(TraceDown(-200.0, -200.0, Hit)) << "the world still traces";
+
+	// Nor does a component placed nowhere meet a trace, or fail at one.
+	const FVector Placed = Collision->GetComponentLocation();
+	Collision->SetWorldLocation(FVector(NaN, -300.0, 0.0));
+	EXPECT_FALSE(Collision->LineTraceComponent(Hit, FVector(-300.0, -200.0, 2000.0), FVector(0.0, -200.0, 0.0), FCollisionQueryParams()));
+	EXPECT_FALSE(Collision->LineTraceComponent(Hit, FVector(-200.0, -200.0, 2000.0), FVector(-200.0, -200.0, 0.0), FCollisionQueryParams()));
+	Collision->SetWorldLocation(Placed);
+	EXPECT_TRUE(Collision->LineTraceComponent(Hit, FVector(-200.0, -200.0, 2000.0), FVector(-200.0, -200.0, 0.0), FCollisionQueryParams()));
 }
 
 TEST_F(HeightfieldTest, GridBuilderLaysOutTheValleyComponents)

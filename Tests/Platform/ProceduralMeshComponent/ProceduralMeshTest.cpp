@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -216,4 +217,32 @@ TEST_F(ProceduralMeshTest, AMalformedUploadIsCountedAndClamped)
 	EXPECT_EQ(View->ProcVertexBuffer[1].Normal, FVector(0.0, 0.0, 1.0)) << "missing normals default to up";
 	FHitResult Hit;
 	EXPECT_TRUE(TraceDown(10.0, 10.0, Hit));
+}
+
+TEST_F(ProceduralMeshTest, TrianglesWithACornerThatIsNotFiniteAreLeftOut)
+{
+	// Four flat quads of 100 cm; the far corner (200, 200) is not a number, so
+	// both triangles of the quad from (100, 100) lose it and the rest stand.
+	FGridMesh Grid = MakeGrid(2, 100.0, [](int32, int32) { return 0.0; });
+	Grid.Vertices[8].X = std::numeric_limits<double>::quiet_NaN();
+	Upload(0, Grid, true);
+	const auto Slanted = [this](double Y, FHitResult& Hit) {
+		// Falling 1 cm per cm of X, it reaches the ground at x = 150.
+		return World->LineTraceSingleByChannel(
+			Hit, FVector(0.0, Y, 150.0), FVector(300.0, Y, -150.0), ECC_Visibility, FCollisionQueryParams(TEXT("Test")));
+	};
+	FHitResult Hit;
+	ASSERT_TRUE(TraceDown(50.0, 50.0, Hit));
+	EXPECT_EQ(Hit.ImpactPoint.Z, 0.0);
+	ASSERT_TRUE(Slanted(50.0, Hit));
+	EXPECT_NEAR(Hit.ImpactPoint.X, 150.0, 1e-9);
+	EXPECT_FALSE(TraceDown(150.0, 150.0, Hit));
+	EXPECT_FALSE(Slanted(150.0, Hit));
+
+	// Nor does a component placed nowhere meet a trace, or fail at one.
+	Owner->SetActorLocation(FVector(std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0));
+	EXPECT_FALSE(Mesh->LineTraceComponent(Hit, FVector(50.0, 50.0, 100.0), FVector(50.0, 50.0, -100.0), FCollisionQueryParams()));
+	EXPECT_FALSE(Mesh->LineTraceComponent(Hit, FVector(0.0, 50.0, 150.0), FVector(300.0, 50.0, -150.0), FCollisionQueryParams()));
+	Owner->SetActorLocation(FVector(0.0, 0.0, 0.0));
+	EXPECT_TRUE(Mesh->LineTraceComponent(Hit, FVector(50.0, 50.0, 100.0), FVector(50.0, 50.0, -100.0), FCollisionQueryParams()));
 }
