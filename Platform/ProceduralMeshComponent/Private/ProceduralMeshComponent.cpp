@@ -1,8 +1,11 @@
 #include "ProceduralMeshComponent.h"
 
+#include "HAL/UnrealMemory.h"
 #include "TriangleGridCollision.h"
 
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 struct UProceduralMeshComponent::FSection
 {
@@ -61,6 +64,35 @@ namespace
 			bInRange &= static_cast<uint32>(From[Item]) < static_cast<uint32>(NumVertices);
 		}
 		return bInRange;
+	}
+
+	/**
+	 * An array this large outgrows the caches on its way in anyway; streamed
+	 * past them, its destination lines are not read in before being overwritten.
+	 */
+	constexpr SIZE_T StreamedCopyMinBytes = SIZE_T(1) << 20;
+
+	/** Dest becomes a copy of Source, keeping its allocation when that is large enough. */
+	template <typename T>
+	void CopyArray(const TArray<T>& Source, TArray<T>& Dest)
+	{
+		static_assert(std::is_trivially_copyable_v<T>);
+		if (&Source == &Dest)
+		{
+			return;
+		}
+		const int32 Count = Source.Num();
+		Dest.Reset(Count);
+		Dest.AddUninitialized(Count);
+		const SIZE_T Bytes = sizeof(T) * static_cast<SIZE_T>(Count);
+		if (Bytes >= StreamedCopyMinBytes)
+		{
+			FMemory::StreamingMemcpy(Dest.GetData(), Source.GetData(), Bytes);
+		}
+		else if (Bytes > 0)
+		{
+			std::memcpy(static_cast<void*>(Dest.GetData()), Source.GetData(), Bytes);
+		}
 	}
 
 	template <typename T>
@@ -165,15 +197,15 @@ void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex,
 	FSection& Section = SectionForUpload(SectionIndex);
 	FProcMeshSectionData& Data = Section.Data;
 	// One pass over each array; the indices are checked as they are copied.
-	Data.Vertices = Vertices;
+	CopyArray(Vertices, Data.Vertices);
 	const bool bIndicesSound = CopyIndices(Triangles, Vertices.Num(), Data.Triangles) && Triangles.Num() % 3 == 0;
-	Data.Normals = Normals;
-	Data.UV0 = UV0;
-	Data.UV1 = UV1;
-	Data.UV2 = UV2;
-	Data.UV3 = UV3;
-	Data.VertexColors = VertexColors;
-	Data.Tangents = Tangents;
+	CopyArray(Normals, Data.Normals);
+	CopyArray(UV0, Data.UV0);
+	CopyArray(UV1, Data.UV1);
+	CopyArray(UV2, Data.UV2);
+	CopyArray(UV3, Data.UV3);
+	CopyArray(VertexColors, Data.VertexColors);
+	CopyArray(Tangents, Data.Tangents);
 	Data.bCreateCollision = bCreateCollision;
 	Data.bSRGBConversion = bSRGBConversion;
 	Data.bSectionVisible = true;

@@ -140,6 +140,26 @@ TEST_F(ProceduralMeshTest, SectionsKeepTheirArraysAndCountTheirCalls)
 	EXPECT_EQ(Mesh->GetMalformedUploadCount(), 0);
 }
 
+TEST_F(ProceduralMeshTest, LargeSectionsAreKeptWholeAcrossUploadsOfOtherSizes)
+{
+	// 241 x 241 vertices: each per-vertex array holds over a megabyte.
+	const FGridMesh Large = MakeGrid(240, 10.0, Wavy);
+	const FGridMesh Small = MakeGrid(3, 10.0, [](int32 I, int32 J) { return 1.0 * I - J; });
+	for (const FGridMesh* Grid : {&Large, &Small, &Large})
+	{
+		Upload(0, *Grid, false);
+		const FProcMeshSectionData* Data = Mesh->GetSectionData(0);
+		ASSERT_NE(Data, nullptr);
+		EXPECT_EQ(Data->Vertices, Grid->Vertices);
+		EXPECT_EQ(Data->Triangles, Grid->Triangles);
+		EXPECT_EQ(Data->Normals, Grid->Normals);
+		EXPECT_EQ(Data->UV0, Grid->UV0);
+		EXPECT_EQ(Data->VertexColors, Grid->Colors);
+		EXPECT_TRUE(Data->UV1.IsEmpty());
+	}
+	EXPECT_EQ(Mesh->GetMalformedUploadCount(), 0);
+}
+
 TEST_F(ProceduralMeshTest, OnlySectionsMadeWithCollisionBlock)
 {
 	Upload(0, MakeGrid(4, 100.0, [](int32, int32) { return 0.0; }), false);
