@@ -14,8 +14,9 @@ struct FGlintBucketKey
 
 	friend uint32 GetTypeHash(const FGlintBucketKey& Key)
 	{
-		const int32 Fields[3] = {Key.X, Key.Y, Key.Z};
-		return FCrc::MemCrc32(Fields, sizeof(Fields));
+		// Combined as an FIntVector's: every vertex that misses the pass's recent buckets hashes a key, so a
+		// byte-by-byte CRC showed in the rebuild's time.
+		return HashCombine(HashCombine(GetTypeHash(Key.X), GetTypeHash(Key.Y)), GetTypeHash(Key.Z));
 	}
 };
 
