@@ -295,13 +295,14 @@ void ANativeRiverReach::RefineShoreTriangle(FWaterEmitContext& Context, const FW
 void ANativeRiverReach::RefineShoreTriangleWithNormal(FWaterEmitContext& Context, const FWaterVertex& V0,
 	const FWaterVertex& V1, const FWaterVertex& V2, int32 Col, int32 Row, const FVector* WholeNormal, bool bAmidWater) const
 {
-	const bool bWhole = !GetWaterSurfaceSwitches().bFineShore
+	// Most triangles lie amid water, and those need none of the other tests.
+	const bool bWhole = bAmidWater || !GetWaterSurfaceSwitches().bFineShore
 		|| FMath::Max3(V0.DepthAboveGround, V1.DepthAboveGround, V2.DepthAboveGround) > FineShoreMaxDepthCm
 		|| (DemoGate && IsBesideDemoDam(Col, Row))
 		|| (!BarrierPieces.IsEmpty()
 			&& (IsFaceClosed(Col, Row, Col - 1, Row) || IsFaceClosed(Col, Row, Col + 1, Row)
 				|| IsFaceClosed(Col, Row, Col, Row - 1) || IsFaceClosed(Col, Row, Col, Row + 1)));
-	if (bWhole || bAmidWater)
+	if (bWhole)
 	{
 		EmitWaterTriangleWithNormal(Context, V0, V1, V2, Col, Row, WholeNormal);
 		return;
