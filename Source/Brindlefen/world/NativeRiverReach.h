@@ -199,6 +199,9 @@ private:
 	void MarkSplitVertices(FWaterVertexMemo& Memo) const;
 	static FWaterVertex& WaterSurfaceVertex(const FWaterVertexContext& Context, FWaterVertex& Out, int32 VertexX,
 		int32 VertexY, int32 SourceX, int32 SourceY);
+	/** WaterSurfaceVertex without asking the memo first, for a caller that just found the vertex missing there. */
+	static FWaterVertex& MakeWaterSurfaceVertex(const FWaterVertexContext& Context, FWaterVertex& Out, int32 VertexX,
+		int32 VertexY, int32 SourceX, int32 SourceY);
 	void EmitWaterTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,
 		const FWaterVertex& V2, int32 Col, int32 Row) const;
 	void RefineShoreTriangle(FWaterEmitContext& Context, const FWaterVertex& V0, const FWaterVertex& V1,

@@ -250,7 +250,7 @@ void ANativeRiverReach::MakeWetCellCorners(
 		}
 		else
 		{
-			WaterSurfaceVertex(VertexContext, Corners[Corner], VertexX, VertexY, Column, Row);
+			MakeWaterSurfaceVertex(VertexContext, Corners[Corner], VertexX, VertexY, Column, Row);
 		}
 	}
 }

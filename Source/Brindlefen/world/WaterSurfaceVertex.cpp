@@ -35,6 +35,12 @@ FWaterVertex& ANativeRiverReach::WaterSurfaceVertex(const FWaterVertexContext& C
 			return Out;
 		}
 	}
+	return MakeWaterSurfaceVertex(Context, Out, VertexX, VertexY, SourceX, SourceY);
+}
+
+FWaterVertex& ANativeRiverReach::MakeWaterSurfaceVertex(const FWaterVertexContext& Context, FWaterVertex& Out,
+	int32 VertexX, int32 VertexY, int32 SourceX, int32 SourceY)
+{
 	const ANativeRiverReach& Reach = Context.Reach;
 	const FPatchModel& Model = *Reach.WorldModel;
 	const bool bFlowLook = GetWaterSurfaceSwitches().bFlowLook;
