@@ -4,6 +4,10 @@
 #include "WaterSurfaceSwitches.h"
 #include "WaterVertex.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The one normal of a water triangle: the face normal of its unclipped corners,
 // (V2 - V0) x (V1 - V0), bent toward the vertical by the looks. Each is two
 // square roots and six divisions in a row; worked out for several triangles side
@@ -23,18 +27,35 @@ namespace WaterTriangleNormals
 	{
 		// Every lane's root and quotients first, so that they overlap; then each lane keeps what its rule says.
 		double SquareSums[Count];
-		double Lengths[Count];
 		FVector Divided[Count];
-		for (int32 Index = 0; Index < Count; ++Index)
+		int32 First = 0;
+#if defined(__SSE2__)
+		// Two lanes to a register, every component in its own: each root and division then does two lanes'
+		// work, with the same operations in the same order as one lane alone.
+		for (; First + 1 < Count; First += 2)
+		{
+			const FVector& A = Vectors[First];
+			const FVector& B = Vectors[First + 1];
+			const __m128d X = _mm_set_pd(B.X, A.X);
+			const __m128d Y = _mm_set_pd(B.Y, A.Y);
+			const __m128d Z = _mm_set_pd(B.Z, A.Z);
+			const __m128d Sum = _mm_add_pd(_mm_add_pd(_mm_mul_pd(X, X), _mm_mul_pd(Y, Y)), _mm_mul_pd(Z, Z));
+			const __m128d Length = _mm_sqrt_pd(Sum);
+			double Lanes[3][2];
+			_mm_storeu_pd(SquareSums + First, Sum);
+			_mm_storeu_pd(Lanes[0], _mm_div_pd(X, Length));
+			_mm_storeu_pd(Lanes[1], _mm_div_pd(Y, Length));
+			_mm_storeu_pd(Lanes[2], _mm_div_pd(Z, Length));
+			Divided[First] = FVector(Lanes[0][0], Lanes[1][0], Lanes[2][0]);
+			Divided[First + 1] = FVector(Lanes[0][1], Lanes[1][1], Lanes[2][1]);
+		}
+#endif
+		for (int32 Index = First; Index < Count; ++Index)
 		{
 			const FVector& V = Vectors[Index];
 			SquareSums[Index] = V.X * V.X + V.Y * V.Y + V.Z * V.Z;
-			Lengths[Index] = FMath::Sqrt(SquareSums[Index]);
-		}
-		for (int32 Index = 0; Index < Count; ++Index)
-		{
-			const FVector& V = Vectors[Index];
-			Divided[Index] = FVector(V.X / Lengths[Index], V.Y / Lengths[Index], V.Z / Lengths[Index]);
+			const double Length = FMath::Sqrt(SquareSums[Index]);
+			Divided[Index] = FVector(V.X / Length, V.Y / Length, V.Z / Length);
 		}
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
