@@ -1,6 +1,6 @@
 #include "ProceduralMeshComponent.h"
 
-#include "HAL/UnrealMemory.h"
+#include "HAL/MemoryCopy.h"
 #include "TriangleGridCollision.h"
 
 #include <cstdio>

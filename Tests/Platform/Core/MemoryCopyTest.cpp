@@ -1,4 +1,4 @@
-#include "HAL/UnrealMemory.h"
+#include "HAL/MemoryCopy.h"
 
 #include <gtest/gtest.h>
 
