@@ -4,7 +4,6 @@
 #include "TriangleGridCollision.h"
 
 #include <cstdio>
-#include <cstring>
 #include <type_traits>
 
 struct UProceduralMeshComponent::FSection
@@ -77,22 +76,15 @@ namespace
 	void CopyArray(const TArray<T>& Source, TArray<T>& Dest)
 	{
 		static_assert(std::is_trivially_copyable_v<T>);
-		if (&Source == &Dest)
+		const SIZE_T Bytes = sizeof(T) * static_cast<SIZE_T>(Source.Num());
+		if (Bytes < StreamedCopyMinBytes || &Source == &Dest)
 		{
+			Dest = Source;
 			return;
 		}
-		const int32 Count = Source.Num();
-		Dest.Reset(Count);
-		Dest.AddUninitialized(Count);
-		const SIZE_T Bytes = sizeof(T) * static_cast<SIZE_T>(Count);
-		if (Bytes >= StreamedCopyMinBytes)
-		{
-			FMemory::StreamingMemcpy(Dest.GetData(), Source.GetData(), Bytes);
-		}
-		else if (Bytes > 0)
-		{
-			std::memcpy(static_cast<void*>(Dest.GetData()), Source.GetData(), Bytes);
-		}
+		Dest.Reset(Source.Num());
+		Dest.AddUninitialized(Source.Num());
+		FMemory::StreamingMemcpy(Dest.GetData(), Source.GetData(), Bytes);
 	}
 
 	template <typename T>

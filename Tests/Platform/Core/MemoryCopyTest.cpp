@@ -4,7 +4,7 @@
 
 #include <vector>
 
-TEST(MemoryTest, StreamingCopyWritesExactlyTheGivenBytesAtAnyAlignment)
+TEST(MemoryCopyTest, StreamingCopyWritesExactlyTheGivenBytesAtAnyAlignment)
 {
 	// Sizes around the 16-byte alignment and the 64-byte line, with destinations
 	// off alignment by each amount the head has to cover.
