@@ -124,7 +124,8 @@ TEST_F(PieceCutTest, TheFaceNearestThePieceMiddleDecidesAndTheFirstOfEqualsWins)
 
 	Access::BarrierPieces(*Reach).Remove(BottomFirst);
 	PlaceFreePiece(Middle - Half, Middle + Half, -540.0, {{101, 100, 1}, {100, 100, 0}});
-	const FPieceCut& Cut = Cuts().FindChecked(100 * 1008 + 100)[0];
+	const FPieceCutMap EastFirst = Cuts();
+	const FPieceCut& Cut = EastFirst.FindChecked(100 * 1008 + 100)[0];
 	EXPECT_EQ(Cut.NeighbourCell, FIntPoint(101, 100));
 	EXPECT_EQ(Cut.Side, 1.0) << "the cell lies on the Normal side, (-1, 1), of the line";
 
