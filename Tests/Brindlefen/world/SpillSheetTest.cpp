@@ -490,7 +490,7 @@ TEST_F(SpillSheetTest, TheRebuildsShortcutsChangeNoSheetAndNoCut)
 	Access::RebuildWaterSurface(*Reach);
 	Tables.bUseShortcuts = true;
 	const auto Same = [](const auto& A, const auto& B)
-	{ return A.Num() == B.Num() && std::memcmp(A.GetData(), B.GetData(), A.Num() * sizeof(A[0])) == 0; };
+	{ return A.Num() == B.Num() && (A.IsEmpty() || std::memcmp(A.GetData(), B.GetData(), A.Num() * sizeof(A[0])) == 0); };
 	for (const auto& [Fast, Plain] : {std::pair(&Surface, Section(0)), std::pair(&Sheets, Section(1))})
 	{
 		EXPECT_TRUE(Same(Fast->Vertices, Plain->Vertices));
