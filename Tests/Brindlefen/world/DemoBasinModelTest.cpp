@@ -138,6 +138,7 @@ namespace
 		std::vector<float> Frames;
 		// Model steps run in all, after each frame.
 		std::vector<int32> StepsAfter;
+		double StartBacklog = 0.0;
 	};
 
 	const FScheduleCase ScheduleCases[] = {
@@ -147,6 +148,9 @@ namespace
 		{"TwoHalfSeconds", {0.5f, 0.5f}, {40, 80}},
 		{"RemainderCarriesOver", {0.15f, 0.05f, 0.05f}, {8, 16, 16}},
 		{"NoTime", {0.0f}, {0}},
+		// A backlog of exactly 0.1 s is a whole slice, and 0.2 - 0.1 leaves exactly another.
+		{"ExactlyATenthLeft", {0.0f}, {8}, 0.1},
+		{"ExactlyTwoTenthsLeft", {0.0f}, {16}, 0.2},
 	};
 
 	class FScheduleTest : public FDemoBasinTest, public ::testing::WithParamInterface<FScheduleCase>
@@ -161,10 +165,11 @@ TEST_P(FScheduleTest, StepsEightTimesPerWholeTenthOfASecond)
 	ASSERT_TRUE(Patch->DigAt(CellPoint(*Patch, 2.5, 4.5)));
 	FPatchModel Reference = ModelOf(*Patch);
 	const int32 UploadsBefore = WaterUploads(*Patch);
+	const FScheduleCase& Case = GetParam();
+	FPatchTestAccess::TickBacklog(*Patch) = Case.StartBacklog;
 
 	int32 ReferenceSteps = 0;
 	int32 SteppedFrames = 0;
-	const FScheduleCase& Case = GetParam();
 	for (size_t Frame = 0; Frame < Case.Frames.size(); ++Frame)
 	{
 		const int32 Before = ReferenceSteps;
@@ -418,6 +423,20 @@ TEST_F(FDemoBasinTest, TheDemoBasinIgnoresTheBuildToolInputs)
 	Patch->SelectTool(EBuildTool::Wall);
 	Patch->ToggleHeightLock();
 	ExpectSameCells(ModelOf(*Patch), Before);
+}
+
+TEST_F(FDemoBasinTest, TheGroundIsCookedAtOnceAndTheWaterCastsNoShadow)
+{
+	AQuillmoorPatch* Patch = SpawnBasin();
+	UProceduralMeshComponent* Ground = FPatchTestAccess::Ground(*Patch);
+	UProceduralMeshComponent* Water = FPatchTestAccess::Water(*Patch);
+
+	EXPECT_EQ(Patch->GetRootComponent(), Ground);
+	EXPECT_FALSE(Ground->bUseAsyncCooking) << "a dug cell's collision must stand in the frame of the dig";
+	EXPECT_TRUE(Ground->bUseComplexAsSimpleCollision);
+	EXPECT_EQ(Water->GetAttachParent(), Ground);
+	EXPECT_EQ(Water->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
+	EXPECT_FALSE(Water->CastShadow);
 }
 
 TEST_F(FDemoBasinTest, OwnsOnlyItsGround)

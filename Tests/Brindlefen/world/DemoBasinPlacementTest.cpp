@@ -28,6 +28,9 @@ namespace
 		{"HighGroundBesideTheGrid",
 			[](int32 I, int32 J) { return I == 18 || J == 3 ? 5000.0 : 10.0; }, 10.0},
 		{"BelowZero", [](int32 I, int32) { return -700.0 + I; }, -700.0 + 17},
+		// The probes reach from 200 m above zero to 200 m below it.
+		{"FarAboveZero", [](int32, int32 J) { return 14000.0 - J; }, 14000.0 - 4},
+		{"FarBelowZero", [](int32, int32 J) { return -19000.0 + J; }, -19000.0 + 13},
 	};
 
 	class FPlacementTest : public FDemoBasinTest, public ::testing::WithParamInterface<FPlacementCase>
