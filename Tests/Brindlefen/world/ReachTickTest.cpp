@@ -152,3 +152,23 @@ TEST_F(ReachTickTest, NativeWaterIsRedrawnAfterEachFrameThatStepped)
 	Frame(1.0f); // four passes, one redraw
 	EXPECT_EQ(Redraws(), 3);
 }
+
+TEST_F(ReachTickTest, TheWaterSurfaceIsRebuiltWhenAFifthOfASecondHasPassedSinceTheLast)
+{
+	Access::NativeModel(*Reach) = FModelPtr(MakeStrip(false));
+	// The reach's own grid, dry: each rebuild clears the surface section.
+	Access::WorldModel(*Reach) = FModelPtr(new FPatchModel(1008, 1008, 0.75, true));
+	const auto Rebuilds = [this] { return Access::Water(*Reach)->GetSectionCallCounts(0).Clears; };
+	// The timer starts again from zero: 0.15 s is carried into no later rebuild.
+	const int32 Expected[] = {0, 1, 1, 2, 2, 3};
+	for (int32 FrameIndex = 0; FrameIndex < 6; ++FrameIndex)
+	{
+		Frame(0.15f);
+		EXPECT_EQ(Rebuilds(), Expected[FrameIndex]) << "after frame " << FrameIndex + 1;
+	}
+	// Exactly a fifth of a second is enough.
+	Access::SurfaceRefreshTimer(*Reach) = 0.2;
+	Frame(0.0f);
+	EXPECT_EQ(Rebuilds(), 4);
+	EXPECT_EQ(Access::SurfaceRefreshTimer(*Reach), 0.0);
+}
