@@ -351,6 +351,88 @@ INSTANTIATE_TEST_SUITE_P(Films, FFilmTest, ::testing::ValuesIn(FilmCases),
 
 namespace
 {
+	// A 15 x 9 model, dry, whose bed rises 10 cm per column and 1 cm per row from 30 cm at cell (0, 0).
+	FPatchModel TiltedModel()
+	{
+		FPatchModel Model(15, 9, 1.0, false);
+		for (int32 Y = 0; Y < 9; ++Y)
+		{
+			for (int32 X = 0; X < 15; ++X)
+			{
+				Model.SetCell(X, Y, 0.3 + 0.1 * X + 0.01 * Y, 0.0);
+			}
+		}
+		return Model;
+	}
+}
+
+TEST(FDemoBasinSampling, TheBedBlendsTheFourNearestCellCentres)
+{
+	const FPatchModel Model = TiltedModel();
+	struct FBedCase
+	{
+		double X;
+		double Y;
+		double Bed;
+	};
+	// Within half a metre of the south and west borders only cell (0, 0) counts.
+	// At (1.25, 0.75) the point lies 0.75 of a cell east and 0.25 north of cell
+	// (0, 0)'s centre: smoothstep weights 0.84375 and 0.15625.
+	const FBedCase Cases[] = {
+		{0.2, 0.3, 0.3},
+		{1.25, 0.75, 0.3 + 0.1 * 0.84375 + 0.01 * 0.15625},
+		{14.9, 8.9, 0.3 + 1.4 + 0.08},
+	};
+	for (const FBedCase& Case : Cases)
+	{
+		EXPECT_NEAR(FPatchTestAccess::SampleDemoBed(Case.X, Case.Y, Model), Case.Bed, 1e-12) << Case.X << ", " << Case.Y;
+	}
+}
+
+TEST(FDemoBasinSampling, TheWaterLevelIsTheWeightedMeanOfTheCountingCells)
+{
+	struct FWaterCase
+	{
+		const char* Name;
+		// Depths of cells (6, 4), (7, 4), (6, 5) and (7, 5), m.
+		double Depths[4];
+		double Z;
+		double ClipDepth;
+	};
+	// The point (7.25, 4.75) m weighs the cells 0.1318359375, 0.7119140625,
+	// 0.0244140625 and 0.1318359375; the ground there lies at 102.59375 cm.
+	const FWaterCase Cases[] = {
+		// The surface stands 21.5625 cm over the ground; the edge is 1.5 cm under that.
+		{"AllFourWet", {0.1, 0.2, 0.3, 0.4}, 124.15625, 21.5625 - 1.5},
+		// Only the east cells count: the level is theirs, and 0.84375 of the weight is 34.375 past half.
+		{"EastHalfWet", {0.0, 0.5, 0.0, 0.5}, 154.15625, 34.375},
+		// No counting cell: the surface lies on the ground and the weight is half short.
+		{"Dry", {0.0, 0.0, 0.0, 0.0}, 102.59375, -50.0},
+	};
+	TArray<bool> Still;
+	Still.Init(false, 135);
+	for (const FWaterCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FPatchModel Model = TiltedModel();
+		const int32 Cells[4][2] = {{6, 4}, {7, 4}, {6, 5}, {7, 5}};
+		for (int32 Index = 0; Index < 4; ++Index)
+		{
+			const int32 X = Cells[Index][0];
+			const int32 Y = Cells[Index][1];
+			Model.SetCell(X, Y, Model.CellRef(X, Y).Bed, Case.Depths[Index]);
+		}
+		const FDemoWaterSample S = FPatchTestAccess::SampleDemoWater(Model, Still, 7.25, 4.75);
+		EXPECT_EQ(S.X, 725.0);
+		EXPECT_EQ(S.Y, 475.0);
+		EXPECT_NEAR(S.GroundZ, 102.59375, 1e-9);
+		EXPECT_NEAR(S.Z, Case.Z, 1e-9);
+		EXPECT_NEAR(S.ClipDepth, Case.ClipDepth, 1e-9);
+	}
+}
+
+namespace
+{
 	FDemoWaterSample Sample(double X, double Y, double ClipDepth, double Z = 10.0, double GroundZ = 0.0)
 	{
 		FDemoWaterSample S;

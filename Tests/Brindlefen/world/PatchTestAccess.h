@@ -20,6 +20,10 @@ struct FPatchTestAccess
 	{
 		return AQuillmoorPatch::SampleDemoBed(X, Y, Model);
 	}
+	static FDemoWaterSample SampleDemoWater(const FPatchModel& Model, const TArray<bool>& MovingCells, double X, double Y)
+	{
+		return AQuillmoorPatch::SampleDemoWater(Model, MovingCells, X, Y);
+	}
 	static void AddDemoWaterTriangle(FDemoMeshBuffers& Buffers, const FDemoWaterSample& S0, const FDemoWaterSample& S1,
 		const FDemoWaterSample& S2)
 	{
