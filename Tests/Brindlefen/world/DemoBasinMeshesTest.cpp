@@ -235,6 +235,17 @@ TEST_F(FDemoBasinTest, SlopesTiltTheNormalAndWarmTheColour)
 	ExpectColor(Data.VertexColors[Mid],
 		FLinearColor(0.32f + 0.13f * Steepness, 0.38f - 0.09f * Steepness, 0.24f - 0.09f * Steepness, 1.0f), "bank");
 
+	// North of the basin, halfway from cell (7, 5), bed -0.4, to (7, 6), bed -0.15:
+	// 25 * 0.1495 / 10 = 0.37375 cm per cm along y, level along x.
+	const int32 Beach = GridIndex(24, 30);
+	const double Rise = 0.37375;
+	EXPECT_NEAR(Data.Vertices[Beach].Z, -27.5, 1e-9);
+	ExpectVector(Data.Normals[Beach], FVector(0.0, -Rise, 1.0) / std::sqrt(Rise * Rise + 1.0), 1e-9, "beach normal");
+	const float BeachSteepness = 0.66f * 0.37375f + 0.2f;
+	ExpectColor(Data.VertexColors[Beach],
+		FLinearColor(0.32f + 0.13f * BeachSteepness, 0.38f - 0.09f * BeachSteepness, 0.24f - 0.09f * BeachSteepness, 1.0f),
+		"beach");
+
 	// The drop from the bank (4, 4) into the basin (5, 4) is steeper still: 1.42 cm
 	// per cm takes the steepness past 1, where it is held.
 	ExpectColor(Data.VertexColors[GridIndex(18, 20)], FLinearColor(0.45f, 0.29f, 0.15f, 1.0f), "drop");
