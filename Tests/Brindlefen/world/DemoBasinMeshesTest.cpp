@@ -298,6 +298,26 @@ TEST_F(FDemoBasinTest, ABasinWithoutWaterClearsTheWaterMesh)
 	EXPECT_EQ(Water->GetClearAllCount(), ClearsBefore + 1);
 }
 
+TEST_F(FDemoBasinTest, AFullBasinIsWaterToItsBordersTwoTrianglesAQuad)
+{
+	AQuillmoorPatch* Patch = SpawnPlayingBasin();
+	SetEveryCell(ModelOf(*Patch), 0.2, 0.5);
+
+	FPatchTestAccess::RefreshWater(*Patch);
+
+	// Every quad is wet: its two triangles run over the ground's diagonal, three vertices each.
+	const FProcMeshSectionData& Data = SectionOf(FPatchTestAccess::Water(*Patch));
+	ASSERT_EQ(Data.Vertices.Num(), 3 * GridTriangles);
+	const FVector FirstQuad[6] = {{0, 0, 70}, {25, 25, 70}, {25, 0, 70}, {0, 0, 70}, {0, 25, 70}, {25, 25, 70}};
+	const FVector LastQuad[6] = {
+		{1475, 875, 70}, {1500, 900, 70}, {1500, 875, 70}, {1475, 875, 70}, {1475, 900, 70}, {1500, 900, 70}};
+	for (int32 Corner = 0; Corner < 6; ++Corner)
+	{
+		ExpectVector(Data.Vertices[Corner], FirstQuad[Corner], 1e-9, "first quad");
+		ExpectVector(Data.Vertices[3 * GridTriangles - 6 + Corner], LastQuad[Corner], 1e-9, "last quad");
+	}
+}
+
 namespace
 {
 	struct FFilmCase
