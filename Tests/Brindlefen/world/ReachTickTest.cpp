@@ -124,6 +124,28 @@ TEST_F(ReachTickTest, WorldWaterStepsFourTimesEverySecondFrameOfAFifthOfATenth)
 	}
 }
 
+TEST_F(ReachTickTest, ABacklogOfExactlyWholeTenthsIsSteppedToTheLast)
+{
+	struct FBacklogCase
+	{
+		bool bWorldWater;
+		double Backlog;
+		int32 Steps;
+	};
+	// 0.2 - 0.1 is exactly 0.1 in doubles, so both leave nothing behind.
+	const FBacklogCase Cases[] = {{false, 0.1, 8}, {false, 0.2, 16}, {true, 0.1, 4}, {true, 0.2, 8}};
+	for (const FBacklogCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << (Case.bWorldWater ? "world water" : "native bed") << " at " << Case.Backlog);
+		Access::NativeModel(*Reach) = FModelPtr(MakeStrip(false));
+		Access::WorldModel(*Reach) = Case.bWorldWater ? FModelPtr(MakeStrip(true)) : FModelPtr();
+		Access::StepBacklog(*Reach) = Case.Backlog;
+		Frame(0.0f);
+		EXPECT_TRUE(HasStepped(Case.bWorldWater ? WorldWater() : Native(), Case.bWorldWater, Case.Steps));
+		EXPECT_EQ(Access::StepBacklog(*Reach), 0.0);
+	}
+}
+
 TEST_F(ReachTickTest, NothingIsSteppedBeforeTheNativeBedExists)
 {
 	Access::WorldModel(*Reach) = FModelPtr(MakeStrip(true));
