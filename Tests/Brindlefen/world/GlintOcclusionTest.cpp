@@ -41,6 +41,29 @@ namespace
 		UBoxComponent* Box = nullptr;
 	};
 
+	/** A flat roof of 10 x 10 m whose mesh blocks only traces that ask for complex collision. */
+	class AGlintCanopy : public AActor
+	{
+		UCLASS_BODY(AGlintCanopy, AActor)
+
+	public:
+		AGlintCanopy()
+		{
+			Mesh = CreateDefaultSubobject<UProceduralMeshComponent>(TEXT("Roof"));
+			Mesh->bUseComplexAsSimpleCollision = false;
+			RootComponent = Mesh;
+		}
+
+		void Build()
+		{
+			const TArray<FVector> Corners = {FVector(0.0, 0.0, 0.0), FVector(1000.0, 0.0, 0.0),
+				FVector(1000.0, 1000.0, 0.0), FVector(0.0, 1000.0, 0.0)};
+			Mesh->CreateMeshSection_LinearColor(0, Corners, {0, 2, 1, 0, 3, 2}, {}, {}, {}, {}, true);
+		}
+
+		UProceduralMeshComponent* Mesh = nullptr;
+	};
+
 	class GlintOcclusionTest : public WaterSurfaceTest
 	{
 	protected:
@@ -176,6 +199,60 @@ TEST_F(GlintOcclusionTest, ABlockerBetweenTheWaterAndTheSunShadesItsBucket)
 	EXPECT_EQ(Buffers.UV2[1], FVector2D(1.0, 0.0));
 	EXPECT_EQ(Buffers.UV2[2], FVector2D(0.0, 0.0)) << "the bucket's first vertex decides";
 	EXPECT_EQ(GlintTraces(), 2);
+}
+
+TEST_F(GlintOcclusionTest, TheTraceStartsAheadOfAndAboveTheVertexAndEndsAtItsLength)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinFlowLook")));
+	SunUp(FVector(0.6, 0.0, 0.8));
+	// From (150, 150, 0) the trace runs from 12 cm along the light and 5 cm up, (157.2, 150, 14.6), for 135000 cm.
+	const FVector Water(150.0, 150.0, 0.0);
+	const FVector Start(157.2, 150.0, 14.6);
+	const struct
+	{
+		const char* What;
+		FVector Centre;
+		double HalfSize;
+		double Expected;
+	} Cases[] = {
+		{"around the lifted vertex, short of the start", FVector(150.0, 150.0, 5.0), 5.0, 1.0},
+		{"just under the start", FVector(157.2, 150.0, 11.0), 2.0, 1.0},
+		{"100000 cm along the light", Start + FVector(0.6, 0.0, 0.8) * 100000.0, 100.0, 0.0},
+		{"1000 cm past the trace's end", Start + FVector(0.6, 0.0, 0.8) * 136000.0, 100.0, 1.0},
+	};
+	for (const auto& Case : Cases)
+	{
+		AGlintBlocker* Blocker = World->SpawnActor<AGlintBlocker>(Case.Centre, FRotator::ZeroRotator);
+		Blocker->Box->SetBoxExtent(FVector(Case.HalfSize));
+		Cache.Reset();
+		FMeshSectionBuffers Buffers = At({Water});
+		Glint(Buffers);
+		EXPECT_EQ(Buffers.UV2[0], FVector2D(Case.Expected, 0.0)) << Case.What;
+		Blocker->Destroy();
+	}
+}
+
+TEST_F(GlintOcclusionTest, TheRebuildsTracesMeetOnlySimpleCollision)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinFlowLook")));
+	FillPond();
+	SunUp(FVector(0.0, 0.0, 1.0));
+	AGlintCanopy* Canopy = World->SpawnActor<AGlintCanopy>(FVector(-15500.0, -15500.0, 0.0), FRotator::ZeroRotator);
+	Canopy->Build();
+	Access::RebuildWaterSurface(*Reach);
+	ASSERT_FALSE(Section(0)->UV2.IsEmpty());
+	for (const FVector2D& UV : Section(0)->UV2)
+	{
+		EXPECT_EQ(UV.X, 1.0);
+	}
+
+	// The same roof with its mesh as simple collision is in the way.
+	Canopy->Mesh->bUseComplexAsSimpleCollision = true;
+	Access::RebuildWaterSurface(*Reach);
+	for (const FVector2D& UV : Section(0)->UV2)
+	{
+		EXPECT_EQ(UV.X, 0.0);
+	}
 }
 
 TEST_F(GlintOcclusionTest, ThePlayersPawnDoesNotShadeTheWater)
