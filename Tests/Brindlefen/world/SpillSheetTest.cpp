@@ -144,6 +144,7 @@ TEST_F(SpillSheetTest, ASpillingWallGetsASheetFromItsCrestToTheWaterBelow)
 
 	const FProcMeshSectionData* Section1 = Section(1);
 	ASSERT_NE(Section1, nullptr);
+	EXPECT_FALSE(Section1->bCreateCollision);
 	ASSERT_EQ(Section1->Vertices.Num(), 16);
 	ASSERT_EQ(Section1->Triangles.Num(), 14 * 3);
 	for (int32 Row = -1; Row <= 6; ++Row)

@@ -1,6 +1,7 @@
 #include "ValleyReachFixture.h"
 #include "WaterSurfaceTestScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -139,13 +140,17 @@ TEST_F(WaterSurfaceBuilderTest, FlowFieldSumsTheFasterTransfersAndTheirFoam)
 	Transfer(Centre, -1, 0.5);
 	Transfer(-1, West, 0.5);
 	Transfer(1008 * 1008, West, 0.5);
+	// The grid's first cell is a cell like any other.
+	Transfer(0, 1, 0.0001);
 	// Exactly 1.5e-4 m3/s stays out of the flow field, the next volume up does not.
 	Transfer(300, 301, 1.4999999999999999e-5);
 	Transfer(400, 401, std::nextafter(1.4999999999999999e-5, 1.0));
 	ASSERT_EQ(1.4999999999999999e-5 * 10.0, 1.5e-4);
 	Access::RebuildWaterSurface(*Reach);
 
-	EXPECT_EQ(FlowField().Num(), 5);
+	EXPECT_EQ(FlowField().Num(), 7);
+	ASSERT_NE(FlowField().Find(0), nullptr);
+	EXPECT_DOUBLE_EQ(FlowField().Find(0)->FlowX, 0.001);
 	const FCellFlow* AtCentre = FlowField().Find(Centre);
 	ASSERT_NE(AtCentre, nullptr);
 	EXPECT_DOUBLE_EQ(AtCentre->FlowX, 0.014);
@@ -157,12 +162,17 @@ TEST_F(WaterSurfaceBuilderTest, FlowFieldSumsTheFasterTransfersAndTheirFoam)
 	EXPECT_EQ(FlowField().Find(300), nullptr);
 	EXPECT_NE(FlowField().Find(401), nullptr);
 
-	// A drop of 0.09 m makes no foam.
+	// A drop of 0.09 m makes no foam; halfway along both ranges, 0.00725 m3/s over 0.16 m, each step gives a half.
 	Model().Transfers.clear();
 	Transfer(South, Centre, 0.01);
+	const int32 Below = 210 + 200 * 1008;
+	Model().CellRef(210, 200).Bed = -6.0;
+	Model().CellRef(211, 200).Bed = -6.0 + 0.16;
+	Transfer(Below + 1, Below, 0.000725);
 	Access::RebuildWaterSurface(*Reach);
 	EXPECT_EQ(FlowField().Find(Centre)->Foam, 0.0);
-	EXPECT_EQ(FlowField().Num(), 2);
+	EXPECT_NEAR(FlowField().Find(Below)->Foam, 0.25, 1e-12);
+	EXPECT_EQ(FlowField().Num(), 4);
 }
 
 TEST_F(WaterSurfaceBuilderTest, WithoutTheFlowLookOrSpillSheetsTransfersAreNotRead)
@@ -201,8 +211,48 @@ TEST_F(WaterSurfaceBuilderTest, DefaultSwitchesGiveWellFormedUpwardSurface)
 TEST_F(WaterSurfaceBuilderTest, AModelOfAnotherSizeHasNoSurface)
 {
 	ASSERT_TRUE(UseSwitches(TEXT("")));
-	Access::WorldModel(*Reach).Reset(new FPatchModel(24, 1, 0.75, true));
-	Model().SetCell(3, 0, 0.0, 0.5);
+	// Neither side, only the width, only the height as the reach's grid.
+	for (const FIntPoint Size : {FIntPoint(24, 1), FIntPoint(24, 1008), FIntPoint(1008, 24)})
+	{
+		Access::WorldModel(*Reach).Reset(new FPatchModel(Size.X, Size.Y, 0.75, true));
+		Model().SetCell(3, 0, 0.0, 0.5);
+		Access::RebuildWaterSurface(*Reach);
+		EXPECT_EQ(Section(0), nullptr) << Size.X << " x " << Size.Y;
+	}
+}
+
+TEST_F(WaterSurfaceBuilderTest, FringeCellsAreKeptInTheOrderTheWetCellsFirstMeetThem)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterShoreFringe")));
+	// A pond of 9 x 9 cells with four dry holes. The cells listed first each meet one hole, each from another side;
+	// every other cell around them is wet.
+	const FIntPoint Holes[4] = {{102, 102}, {106, 102}, {102, 106}, {106, 106}};
+	const FIntPoint FirstMet[4] = {{101, 102}, {106, 103}, {102, 105}, {107, 106}};
+	for (const FIntPoint& Cell : FirstMet)
+	{
+		SetWater(Cell.X, Cell.Y, 0.3);
+	}
+	for (int32 Y = 100; Y <= 108; ++Y)
+	{
+		for (int32 X = 100; X <= 108; ++X)
+		{
+			const FIntPoint Cell(X, Y);
+			if (std::find(std::begin(Holes), std::end(Holes), Cell) == std::end(Holes))
+			{
+				SetWater(X, Y, 0.3);
+			}
+		}
+	}
 	Access::RebuildWaterSurface(*Reach);
-	EXPECT_EQ(Section(0), nullptr);
+
+	TArray<int32> Fringe;
+	for (const int32 Cell : Access::WaterSurfaceTables(*Reach).FringeCells)
+	{
+		Fringe.Add(Cell);
+	}
+	ASSERT_EQ(Fringe.Num(), 4 + 4 * 9) << "the holes and the ring around the pond";
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		EXPECT_EQ(Fringe[Index], Holes[Index].X + Holes[Index].Y * 1008) << "hole " << Index;
+	}
 }
