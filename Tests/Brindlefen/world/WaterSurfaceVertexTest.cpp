@@ -47,6 +47,7 @@ TEST_F(WaterSurfaceVertexTest, DryWetAndTheThreshold)
 	EXPECT_EQ(Dry.Z, -591.0) << "no wet candidate: 1 cm under the ground";
 	EXPECT_EQ(Dry.DepthAboveGround, -2.5);
 	EXPECT_EQ(Dry.FlowX, 0.0);
+	EXPECT_EQ(Dry.FlowY, 0.0);
 	EXPECT_EQ(Dry.Foam, 0.0);
 
 	// 1 cm of water counts as 2.5 cm above the bed.
@@ -76,9 +77,11 @@ TEST_F(WaterSurfaceVertexTest, MeanOverTheWetCellsAroundTheVertexAndAtTheGridEdg
 	// Edge and corner vertices have two and one candidates.
 	SetWater(0, 0, 0.4);
 	SetWater(1007, 500, 0.5);
+	SetWater(500, 1007, 0.6);
 	EXPECT_DOUBLE_EQ(Vertex(0, 0, 0, 0).Z, CountedZ(0, 0));
 	EXPECT_DOUBLE_EQ(Vertex(1008, 500, 1007, 500).Z, CountedZ(1007, 500));
 	EXPECT_DOUBLE_EQ(Vertex(1008, 501, 1007, 500).Z, CountedZ(1007, 500));
+	EXPECT_DOUBLE_EQ(Vertex(500, 1008, 500, 1007).Z, CountedZ(500, 1007));
 	EXPECT_EQ(Vertex(1008, 1008, 1007, 1007).Z, BaseGroundCm - 1.0);
 }
 
@@ -252,10 +255,15 @@ TEST_F(WaterSurfaceVertexTest, FlowDirectionWeightAndFoamAreMeansOverTheCountedC
 	SetFlow(100, 100, 0.0, 0.0, 0.0);
 	SetFlow(99, 99, 0.01, 0.01, 1.0);
 	EXPECT_EQ(Vertex(100, 100, 100, 100).Foam, 0.0);
-	SetFlow(99, 100, 0.01, 0.0, 1.0);
+	SetFlow(99, 100, 0.006, -0.008, 1.0);
 	PlaceGridPiece(99, 100, 100, 100);
 	V = Vertex(100, 100, 100, 100);
 	EXPECT_EQ(V.FlowX, 0.0);
+	EXPECT_EQ(V.FlowY, 0.0);
 	EXPECT_EQ(V.Foam, 0.0);
-	EXPECT_DOUBLE_EQ(Vertex(100, 100, 99, 100).Foam, 1.0);
+	// Seen from beyond the face that cell is the only one counted: its own direction at full weight.
+	V = Vertex(100, 100, 99, 100);
+	EXPECT_DOUBLE_EQ(V.FlowX, 0.6);
+	EXPECT_DOUBLE_EQ(V.FlowY, -0.8);
+	EXPECT_DOUBLE_EQ(V.Foam, 1.0);
 }
