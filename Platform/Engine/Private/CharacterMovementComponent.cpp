@@ -80,6 +80,9 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 		bProbeParamsReady = true;
 	}
 
+	FVector Feet = UpdatedComponent->GetComponentLocation() - FVector(0.0, 0.0, Shape.HalfHeight);
+	ResolvePenetration(Shape, Feet);
+
 	// A press counts once: held, or pressed in the air, it does not jump again.
 	if (Character->ConsumeJumpPress() && Character->CanJump() && DoJump())
 	{
@@ -106,12 +109,36 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 	const double Dt = DeltaTime;
 	const double Travel = FMath::Max(FVector(Velocity.X, Velocity.Y, 0.0).Size(), FMath::Abs(Velocity.Z)) * Dt;
 	const int32 Substeps = FMath::Clamp(static_cast<int32>(std::ceil(Travel / MaxSubstepDistance)), 1, MaxSubsteps);
-	FVector Feet = UpdatedComponent->GetComponentLocation() - FVector(0.0, 0.0, Shape.HalfHeight);
 	for (int32 Step = 0; Step < Substeps; ++Step)
 	{
 		MoveSubstep(Shape, Dt / Substeps, Feet);
 	}
 	UpdatedComponent->SetWorldLocation(Feet + FVector(0.0, 0.0, Shape.HalfHeight));
+}
+
+void UCharacterMovementComponent::ResolvePenetration(const FCapsuleShape& Shape, FVector& InOutFeet) const
+{
+	// Up to a step above the feet the floor search follows the ground anyway.
+	const double Low = InOutFeet.Z + MaxStepHeight + 1.0;
+	const double Top = InOutFeet.Z + 2.0 * Shape.HalfHeight - 1.0;
+	FHitResult Down;
+	if (Top <= Low || !Trace(FVector(InOutFeet.X, InOutFeet.Y, Top), FVector(InOutFeet.X, InOutFeet.Y, Low), Down)
+		|| Down.bStartPenetrating)
+	{
+		return;
+	}
+	// Solid from the feet up to that surface, or the surface itself seen from
+	// below: the ground came up. An underside lower down is something the
+	// capsule is under, and stays where it is.
+	const double Surface = Down.ImpactPoint.Z;
+	FHitResult Up;
+	const FVector From(InOutFeet.X, InOutFeet.Y, InOutFeet.Z + Skin);
+	if (Trace(From, FVector(InOutFeet.X, InOutFeet.Y, Surface + 1.0), Up) && !Up.bStartPenetrating
+		&& Up.ImpactPoint.Z < Surface - 1.0)
+	{
+		return;
+	}
+	InOutFeet.Z = Surface;
 }
 
 void UCharacterMovementComponent::MoveSubstep(const FCapsuleShape& Shape, double DeltaTime, FVector& InOutFeet)

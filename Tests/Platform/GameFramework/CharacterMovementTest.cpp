@@ -272,3 +272,73 @@ TEST(CharacterGroundTest, FollowsEveryKindOfGroundThatBlocksIt)
 		EXPECT_TRUE(Walker->GetCharacterMovement()->IsMovingOnGround()) << Ground.Name;
 	}
 }
+
+TEST(CharacterGroundTest, GroundRaisedIntoTheCapsuleLiftsItOntoTheNewGround)
+{
+	// The walker's capsule is 176 cm tall and steps 38 cm; each ground comes up
+	// under its feet between two frames, by more than a step.
+	const auto FlatSquare = [](double Z) {
+		return TArray<FVector>{FVector(-2000.0, -2000.0, Z), FVector(2000.0, -2000.0, Z), FVector(2000.0, 2000.0, Z),
+			FVector(-2000.0, 2000.0, Z)};
+	};
+	struct FGround
+	{
+		const char* Name;
+		std::function<void(UWorld*, UProceduralMeshComponent*, double)> Raise;
+	};
+	const FGround Grounds[] = {
+		{"block set down",
+			[](UWorld* World, UProceduralMeshComponent*, double Rise) {
+				SpawnBlock(World, FVector(-2000.0, -2000.0, 0.0), FVector(2000.0, 2000.0, Rise));
+			}},
+		{"mesh rebuilt higher",
+			[&](UWorld*, UProceduralMeshComponent* Floor, double Rise) {
+				Floor->CreateMeshSection_LinearColor(0, FlatSquare(Rise), {0, 2, 1, 0, 3, 2}, {}, {}, {}, {}, true);
+			}},
+	};
+	for (const FGround& Ground : Grounds)
+	{
+		for (const double Rise : {40.0, 100.0, 170.0})
+		{
+			for (const float FrameTime : {Frame, 0.1f})
+			{
+				const std::string Case = std::string(Ground.Name) + ", " + std::to_string(Rise) + " cm, "
+					+ std::to_string(FrameTime) + " s";
+				FFrameDriver Driver;
+				AActor* Owner = Driver.GetWorld()->SpawnActor<AActor>();
+				UProceduralMeshComponent* Floor = NewObject<UProceduralMeshComponent>(Owner, TEXT("Floor"));
+				Owner->SetRootComponent(Floor);
+				Floor->RegisterComponent();
+				Floor->CreateMeshSection_LinearColor(0, FlatSquare(0.0), {0, 2, 1, 0, 3, 2}, {}, {}, {}, {}, true);
+				ATestWalker* Walker = StartTestWalker(Driver, FVector(0.0, 0.0, 100.0), 0.0);
+				Driver.RunFor(0.5, FrameTime);
+				ASSERT_NEAR(Walker->Feet().Z, 0.0, 1.0) << Case;
+
+				Ground.Raise(Driver.GetWorld(), Floor, Rise);
+				Driver.Step(FrameTime);
+				EXPECT_NEAR(Walker->Feet().Z, Rise, 1.0) << Case;
+				EXPECT_TRUE(Walker->GetCharacterMovement()->IsMovingOnGround()) << Case;
+
+				// It walks on the new ground as on any other.
+				Driver.Press(EKeys::W);
+				Driver.RunFor(1.0, FrameTime);
+				EXPECT_NEAR(Walker->GetActorLocation().X, 420.0, 45.0) << Case;
+				EXPECT_NEAR(Walker->Feet().Z, Rise, 1.0) << Case;
+				EXPECT_TRUE(Walker->GetCharacterMovement()->IsMovingOnGround()) << Case;
+			}
+		}
+	}
+}
+
+TEST(CharacterGroundTest, ASlabSetDownThroughTheCapsuleAboveItsFeetIsNoFloor)
+{
+	// Higher than a step and clear of the feet: nothing came up from under them.
+	FFrameDriver Driver;
+	SpawnBlock(Driver.GetWorld(), FVector(-2000.0, -2000.0, -100.0), FVector(2000.0, 2000.0, 0.0));
+	ATestWalker* Walker = StartTestWalker(Driver, FVector(0.0, 0.0, 100.0), 0.0);
+	Driver.RunFor(0.5, Frame);
+	SpawnBlock(Driver.GetWorld(), FVector(-200.0, -200.0, 100.0), FVector(200.0, 200.0, 130.0));
+	Driver.RunFor(0.5, Frame);
+	EXPECT_NEAR(Walker->Feet().Z, 0.0, 1.0);
+	EXPECT_TRUE(Walker->GetCharacterMovement()->IsMovingOnGround());
+}

@@ -7,9 +7,12 @@
 // and in the air; walls stop the capsule and it slides along them; steps up to
 // MaxStepHeight are climbed and floors followed down as far; without a floor
 // it falls under gravity. Slopes steeper than about 45 degrees stop it as
-// walls do. It is a stand-in: faithful in direction, speed and what stops it,
-// not in the engine's exact kinematics. The capsule is probed with line traces
-// on the pawn channel, ignoring its own actor.
+// walls do. Ground that the world raised into the capsule between ticks,
+// higher than a step, pushes the capsule up onto it before it moves, as the
+// engine pushes a capsule out of what it overlaps. It is a stand-in: faithful
+// in direction, speed and what stops it, not in the engine's exact kinematics.
+// The capsule is probed with line traces on the pawn channel, ignoring its own
+// actor.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -67,6 +70,8 @@ private:
 	struct FCapsuleShape;
 
 	bool GetShape(FCapsuleShape& OutShape) const;
+	// Lifts the feet onto ground that rose into the capsule since the last tick.
+	void ResolvePenetration(const FCapsuleShape& Shape, FVector& InOutFeet) const;
 	void MoveSubstep(const FCapsuleShape& Shape, double DeltaTime, FVector& InOutFeet);
 	FVector MoveHorizontally(const FCapsuleShape& Shape, const FVector& Feet, const FVector& Delta);
 	double FreeDistance(const FCapsuleShape& Shape, const FVector& Feet, const FVector& Direction, double Distance,
