@@ -58,7 +58,17 @@ void AController::SetPawn(APawn* InPawn)
 
 void AController::SetControlRotation(const FRotator& NewRotation)
 {
-	ControlRotation = NewRotation;
+	if (IsValidControlRotation(NewRotation))
+	{
+		ControlRotation = NewRotation;
+	}
+}
+
+bool AController::IsValidControlRotation(FRotator CheckRotation) const
+{
+	constexpr double MaxAxisDegrees = 1.0e7;
+	return !CheckRotation.ContainsNaN() && FMath::Abs(CheckRotation.Pitch) <= MaxAxisDegrees
+		&& FMath::Abs(CheckRotation.Yaw) <= MaxAxisDegrees && FMath::Abs(CheckRotation.Roll) <= MaxAxisDegrees;
 }
 
 void AController::ClientSetRotation(FRotator NewRotation, bool bResetCamera)

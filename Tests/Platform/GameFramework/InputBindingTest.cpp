@@ -151,6 +151,31 @@ TEST_F(InputBindingTest, LookInputTurnsTheControlRotationThePawnAndItsCamera)
 	EXPECT_NEAR(Player->GetControlRotation().Pitch, -89.9, 1e-4);
 }
 
+TEST_F(InputBindingTest, AMotionThatOverflowsTheTurnLeavesTheViewAsItWas)
+{
+	// 3e38 units of 2.5 degrees each are more than a float holds; the view
+	// keeps its rotation instead of becoming NaN, and the next motion turns it.
+	APlayerController* Player = Driver.GetPlayerController();
+	Driver.SetControlRotation(FRotator(5.0, 10.0, 0.0));
+	for (const float Motion : {3.0e38f, -3.0e38f})
+	{
+		Driver.MouseMove(Motion, 0.0f);
+		Driver.Step(1.0f / 60.0f);
+		EXPECT_TRUE(Player->GetControlRotation().Equals(FRotator(5.0, 10.0, 0.0), 1e-9)) << Motion;
+		EXPECT_TRUE(Pawn->Camera->GetForwardVector().Equals(FRotator(5.0, 10.0, 0.0).Vector(), 1e-5)) << Motion;
+	}
+	Driver.MouseMove(2.0f, 0.0f);
+	Driver.Step(1.0f / 60.0f);
+	EXPECT_NEAR(Player->GetControlRotation().Yaw, 15.0, 1e-4);
+
+	// Set directly, a rotation that is not finite or far beyond any turn is refused alike.
+	for (const FRotator& Wrong : {FRotator(NAN, 0.0, 0.0), FRotator(0.0, INFINITY, 0.0), FRotator(0.0, 0.0, 1e300)})
+	{
+		Driver.SetControlRotation(Wrong);
+		EXPECT_TRUE(Player->GetControlRotation().Equals(FRotator(5.0, 15.0, 0.0), 1e-4));
+	}
+}
+
 TEST_F(InputBindingTest, SetControlRotationAndLookAtTurnTheCameraAtOnce)
 {
 	Driver.SetControlRotation(FRotator(-30.0, 120.0, 0.0));

@@ -28,7 +28,11 @@ public:
 	virtual void SetPawn(APawn* InPawn);
 
 	virtual FRotator GetControlRotation() const { return ControlRotation; }
+	// Refuses, keeping the rotation it has, one that IsValidControlRotation refuses.
 	virtual void SetControlRotation(const FRotator& NewRotation);
+	// False for an axis that is not finite or is far beyond any turn of a view
+	// (an overflowed or unset value), which would turn the view into NaN.
+	bool IsValidControlRotation(FRotator CheckRotation) const;
 	// Sets the control rotation and turns the pawn to it at once.
 	virtual void ClientSetRotation(FRotator NewRotation, bool bResetCamera = false);
 
