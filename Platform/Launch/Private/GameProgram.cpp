@@ -54,7 +54,8 @@ namespace
 			double Time = 0.0;
 			if (!UE::Launch::ParseFiniteNumber(Part.TrimStartAndEnd(), Time) || Time < 0.0)
 			{
-				OutError = FString::Printf(TEXT("--%s: '%s' is not a time in seconds"), Option, *Part);
+				OutError = FString::Printf(
+					TEXT("--%s: '%s' is not a time in seconds"), Option, *UE::Launch::PrintableWord(Part));
 				return false;
 			}
 			OutTimes.Add(Time);
@@ -76,7 +77,7 @@ namespace
 		}
 		if (!bOk)
 		{
-			OutError = FString::Printf(TEXT("--view: '%s' is not X,Y,Z,PITCH,YAW"), *Text);
+			OutError = FString::Printf(TEXT("--view: '%s' is not X,Y,Z,PITCH,YAW"), *UE::Launch::PrintableWord(Text));
 			return false;
 		}
 		Options.ViewLocation = FVector(Values[0], Values[1], Values[2]);
@@ -93,7 +94,8 @@ namespace
 			|| !UE::Launch::ParseFiniteNumber(Height, H) || W != FMath::FloorToDouble(W) || H != FMath::FloorToDouble(H)
 			|| W < 16.0 || H < 16.0 || W > MaxImageSide || H > MaxImageSide)
 		{
-			OutError = FString::Printf(TEXT("--size: '%s' is not WIDTHxHEIGHT from 16 to %d pixels"), *Text, MaxImageSide);
+			OutError = FString::Printf(TEXT("--size: '%s' is not WIDTHxHEIGHT from 16 to %d pixels"),
+				*UE::Launch::PrintableWord(Text), MaxImageSide);
 			return false;
 		}
 		Options.ImageWidth = static_cast<int32>(W);
@@ -114,9 +116,10 @@ namespace
 		}
 		else if (Name == TEXT("seconds"))
 		{
-			if (!(Value >= 0.0 && Value <= MaxSeconds))
+			// No frame runs in no time, so there would be nothing to show.
+			if (!(Value > 0.0 && Value <= MaxSeconds))
 			{
-				OutError = FString::Printf(TEXT("--seconds must be from 0 to %.0f"), MaxSeconds);
+				OutError = FString::Printf(TEXT("--seconds must be above 0 and at most %.0f"), MaxSeconds);
 				return false;
 			}
 			Options.Seconds = Value;
@@ -141,7 +144,7 @@ namespace
 			double Number = 0.0;
 			if (!UE::Launch::ParseFiniteNumber(Value, Number))
 			{
-				OutError = FString::Printf(TEXT("--%s: '%s' is not a number"), *Name, *Value);
+				OutError = FString::Printf(TEXT("--%s: '%s' is not a number"), *Name, *UE::Launch::PrintableWord(Value));
 				return false;
 			}
 			return ApplyNumber(Name, Number, Options, OutError);
@@ -172,7 +175,7 @@ namespace
 		{
 			if (FChar::IsWhitespace(Argument[Index]))
 			{
-				OutError = FString::Printf(TEXT("the switch '%s' holds a blank"), *Argument);
+				OutError = FString::Printf(TEXT("the switch '%s' holds a blank"), *UE::Launch::PrintableWord(Argument));
 				return false;
 			}
 		}
@@ -205,7 +208,7 @@ bool ParseProgramOptions(const TArray<FString>& Arguments, FProgramOptions& Opti
 				}
 				continue;
 			}
-			OutError = FString::Printf(TEXT("unexpected argument '%s'"), *Argument);
+			OutError = FString::Printf(TEXT("unexpected argument '%s'"), *UE::Launch::PrintableWord(Argument));
 			return false;
 		}
 		FString Name = Argument.Mid(2);
@@ -218,7 +221,7 @@ bool ParseProgramOptions(const TArray<FString>& Arguments, FProgramOptions& Opti
 		}
 		if (!Spec)
 		{
-			OutError = FString::Printf(TEXT("unknown option '%s'"), *Argument);
+			OutError = FString::Printf(TEXT("unknown option '%s'"), *UE::Launch::PrintableWord(Argument));
 			return false;
 		}
 		if (Spec->Value == EOptionValue::None && bInlineValue)
@@ -254,7 +257,7 @@ FString GetProgramUsage()
 		"  --game-mode NAME    game mode class (QuillmoorTrialMode)\n"
 		"  --headless          no window; prints the HUD's text lines instead\n"
 		"  --frame-time S      fixed game seconds per frame (headless default 1/60)\n"
-		"  --seconds S         game seconds to run (headless default 10)\n"
+		"  --seconds S         game seconds to run, above 0 (headless default 10)\n"
 		"  --input FILE        input script: one timed event a line\n"
 		"                      (T down|up|click KEY, T mouse DX DY, T wheel STEPS, T look X Y Z)\n"
 		"  --hud-at T,T,...    print the HUD's text lines after these game times\n"

@@ -27,10 +27,16 @@ namespace
 		return Kind == EScriptEventKind::KeyDown || Kind == EScriptEventKind::KeyUp || Kind == EScriptEventKind::Click;
 	}
 
-	// Motion and wheel steps reach the player as floats.
-	bool HasFloatValues(EScriptEventKind Kind)
+	// The largest value an event takes: far beyond what a mouse sends in one
+	// frame, or a point of the valley (756 m across) lies from it, cm.
+	double MaxEventValue(EScriptEventKind Kind)
 	{
-		return Kind == EScriptEventKind::MouseMove || Kind == EScriptEventKind::Wheel;
+		switch (Kind)
+		{
+			case EScriptEventKind::MouseMove: return 100000.0;
+			case EScriptEventKind::Wheel: return 1000.0;
+			default: return 10000000.0;
+		}
 	}
 
 	const FEventWord* FindEventWord(const FString& Word)
@@ -60,7 +66,7 @@ namespace
 			Event.Key = FKey(FName(Words[2]));
 			if (!Event.Key.IsValid() || Event.Key.IsAxis1D())
 			{
-				OutWhat = FString::Printf(TEXT("unknown key '%s'"), *Words[2]);
+				OutWhat = FString::Printf(TEXT("unknown key '%s'"), *UE::Launch::PrintableWord(Words[2]));
 				return false;
 			}
 		}
@@ -70,12 +76,14 @@ namespace
 			double Value = 0.0;
 			if (!UE::Launch::ParseFiniteNumber(Text, Value))
 			{
-				OutWhat = FString::Printf(TEXT("'%s' is not a number"), *Text);
+				OutWhat = FString::Printf(TEXT("'%s' is not a number"), *UE::Launch::PrintableWord(Text));
 				return false;
 			}
-			if (HasFloatValues(Word.Kind) && FMath::Abs(Value) > static_cast<double>(MAX_flt))
+			const double Max = MaxEventValue(Word.Kind);
+			if (FMath::Abs(Value) > Max)
 			{
-				OutWhat = FString::Printf(TEXT("'%s' is out of range"), *Text);
+				OutWhat = FString::Printf(TEXT("'%s' is out of range: '%s' takes values from %.0f to %.0f"),
+					*UE::Launch::PrintableWord(Text), Word.Word, -Max, Max);
 				return false;
 			}
 			Event.Value[Index] = Value;
@@ -119,7 +127,7 @@ bool FInputScript::ParseLine(const FString& Line, int32 LineNumber, FString& Out
 	FScriptEvent Event;
 	if (!UE::Launch::ParseFiniteNumber(Words[0], Event.Time) || Event.Time < 0.0)
 	{
-		return Fail(FString::Printf(TEXT("'%s' is not a time in seconds"), *Words[0]));
+		return Fail(FString::Printf(TEXT("'%s' is not a time in seconds"), *UE::Launch::PrintableWord(Words[0])));
 	}
 	if (Events.Num() > 0 && Event.Time < Events.Last().Time)
 	{
@@ -132,7 +140,7 @@ bool FInputScript::ParseLine(const FString& Line, int32 LineNumber, FString& Out
 	const FEventWord* Found = FindEventWord(Words[1]);
 	if (!Found)
 	{
-		return Fail(FString::Printf(TEXT("unknown event '%s'"), *Words[1]));
+		return Fail(FString::Printf(TEXT("unknown event '%s'"), *UE::Launch::PrintableWord(Words[1])));
 	}
 	Event.Kind = Found->Kind;
 	FString What;

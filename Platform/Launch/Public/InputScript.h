@@ -9,7 +9,9 @@
 //   4.0  look 950 -15555 700   turn the view toward a world point, cm
 //
 // Times are game seconds, not decreasing from line to line. An event is
-// delivered before the first frame that starts at or after its time.
+// delivered before the first frame that starts at or after its time. Values
+// that cannot be meant are refused: mouse motion beyond 100000 in an axis,
+// more than 1000 wheel steps, a look point beyond 1e7 cm in an axis.
 #pragma once
 
 #include "CoreMinimal.h"

@@ -55,8 +55,17 @@ TEST(InputScriptTest, AWrongLineIsRefusedWithItsNumber)
 		{TEXT("1 mouse 3"), TEXT("line 1: 'mouse' takes 2 value(s)")},
 		{TEXT("1 look 1 2 inf"), TEXT("line 1: 'inf' is not a number")},
 		{TEXT("1 wheel 1e999"), TEXT("line 1: '1e999' is not a number")},
-		{TEXT("1 mouse 0 -1e300"), TEXT("line 1: '-1e300' is out of range")},
-		{TEXT("1 wheel 1e39"), TEXT("line 1: '1e39' is out of range")},
+		{TEXT("0x1 down W"), TEXT("line 1: '0x1' is not a time in seconds")},
+		{TEXT("1 wheel 0x10"), TEXT("line 1: '0x10' is not a number")},
+		{TEXT("1 mouse 0 -1e300"), TEXT("line 1: '-1e300' is out of range: 'mouse' takes values from -100000 to 100000")},
+		{TEXT("1 mouse 3e38 0"), TEXT("line 1: '3e38' is out of range: 'mouse' takes values from -100000 to 100000")},
+		{TEXT("1 mouse 100000.5 0"), TEXT("line 1: '100000.5' is out of range: 'mouse' takes values from -100000 to 100000")},
+		{TEXT("1 wheel -1001"), TEXT("line 1: '-1001' is out of range: 'wheel' takes values from -1000 to 1000")},
+		{TEXT("1 look 0 1e8 0"), TEXT("line 1: '1e8' is out of range: 'look' takes values from -10000000 to 10000000")},
+		// An offending word is cut to 40 bytes, and what is not printable is escaped.
+		{TEXT("1 down ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+			TEXT("line 1: unknown key 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn... (52 bytes)'")},
+		{TEXT("1 \x1b[2J\\\xc3\xa9"), TEXT("line 1: unknown event '\\x1B[2J\\x5C\\xC3\\xA9'")},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -66,6 +75,18 @@ TEST(InputScriptTest, AWrongLineIsRefusedWithItsNumber)
 		EXPECT_EQ(Error, FString(Case.Error));
 		EXPECT_EQ(Script.GetEvents().Num(), 0);
 	}
+}
+
+TEST(InputScriptTest, ValuesUpToTheirLimitsAreRead)
+{
+	FInputScript Script;
+	FString Error;
+	ASSERT_TRUE(Script.Parse(TEXT("1 mouse 100000 -100000\n1 wheel -1000\n1 look -1e7 10000000 0.5\n"), Error)) << *Error;
+	const TArray<FScriptEvent>& Events = Script.GetEvents();
+	ASSERT_EQ(Events.Num(), 3);
+	EXPECT_EQ(Events[0].Value, FVector(100000.0, -100000.0, 0.0));
+	EXPECT_EQ(Events[1].Value.X, -1000.0);
+	EXPECT_EQ(Events[2].Value, FVector(-1.0e7, 1.0e7, 0.5));
 }
 
 TEST(InputScriptTest, EventsReachThePlayerBeforeTheFrameThatStartsAtTheirTime)
