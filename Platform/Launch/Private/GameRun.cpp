@@ -1,5 +1,6 @@
 #include "FrameDriver.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/PlayerController.h"
 #include "GameProgram.h"
 #include "HUDPrinter.h"
 #include "InputScript.h"
@@ -8,7 +9,9 @@
 #include "Misc/CommandLine.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "TextParsing.h"
 #include "UObject/Class.h"
+#include "ValleySetUpCheck.h"
 
 #include <cmath>
 #include <ostream>
@@ -35,16 +38,25 @@ namespace
 
 	UClass* FindGameModeClass(const FString& Name, FString& OutError)
 	{
+		const FString Shown = UE::Launch::PrintableWord(Name);
 		UClass* Class = UClass::FindClassByName(Name);
 		if (!Class)
 		{
 			OutError = FString::Printf(
-				TEXT("no game mode class named '%s' is registered (is the game module built into this program?)"), *Name);
+				TEXT("no game mode class named '%s' is registered (is the game module built into this program?)"), *Shown);
 			return nullptr;
 		}
 		if (!Class->IsChildOf(AGameModeBase::StaticClass()))
 		{
-			OutError = FString::Printf(TEXT("the class '%s' is not a game mode"), *Name);
+			OutError = FString::Printf(TEXT("the class '%s' is not a game mode"), *Shown);
+			return nullptr;
+		}
+		// The engine's base sets no game up: a pawn that cannot move, in the level alone.
+		if (Class == AGameModeBase::StaticClass())
+		{
+			OutError = FString::Printf(
+				TEXT("the class '%s' is the engine's base of game modes, not a game's mode (the game's is %s)"), *Shown,
+				*FProgramOptions().GameModeName);
 			return nullptr;
 		}
 		return Class;
@@ -90,7 +102,7 @@ namespace
 	}
 
 	int32 RunGame(const FProgramOptions& Options, const FWindowPresenterFactory& MakeWindowPresenter, std::ostream& Out,
-		std::ostream& Err)
+		std::ostream& Err, const TCHAR* StartNote)
 	{
 		FInputScript Script;
 		FString Error;
@@ -147,13 +159,24 @@ namespace
 			Err << "brindlefen: " << *Error << '\n';
 			return 1;
 		}
+		// A game mode whose world could not be set up places nobody, and says nothing.
+		const APlayerController* Player = Driver.GetPlayerController();
+		if (!Player || !Player->GetPawn())
+		{
+			Err << "brindlefen: " << *DescribeValleySetUpFailure(*Driver.GetWorld(), Options.ProjectDir, LevelPath) << '\n';
+			return 1;
+		}
+		if (StartNote)
+		{
+			Err << StartNote << '\n';
+		}
 		RunFrames(Driver, Presenter.get(), bWindowed, Options, FrameTime, Script, Out);
 		return 0;
 	}
 }
 
 int32 RunBrindlefen(const TArray<FString>& Arguments, const FString& DefaultProjectDir,
-	const FWindowPresenterFactory& MakeWindowPresenter, std::ostream& Out, std::ostream& Err)
+	const FWindowPresenterFactory& MakeWindowPresenter, std::ostream& Out, std::ostream& Err, const TCHAR* StartNote)
 {
 	FProgramOptions Options;
 	FString Error;
@@ -178,7 +201,7 @@ int32 RunBrindlefen(const TArray<FString>& Arguments, const FString& DefaultProj
 	{
 		Modules.LoadModule(FName(GameName));
 	}
-	const int32 ExitCode = RunGame(Options, MakeWindowPresenter, Out, Err);
+	const int32 ExitCode = RunGame(Options, MakeWindowPresenter, Out, Err, StartNote);
 	Modules.UnloadModulesAtShutdown();
 	return ExitCode;
 }

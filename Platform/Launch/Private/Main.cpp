@@ -27,6 +27,7 @@ int main(int ArgC, char** ArgV)
 	{
 		Arguments.Add(FString(ArgV[Index]));
 	}
+	const TCHAR* StartNote = nullptr;
 	if (!HasArgument(Arguments, TEXT("--headless")) && !HasArgument(Arguments, TEXT("--help")) && !CanOpenWindow())
 	{
 		// Ahead of the user's arguments, so an option left without its value at
@@ -37,7 +38,8 @@ int main(int ArgC, char** ArgV)
 			Arguments.Insert(TEXT("--screenshot"), 0);
 		}
 		Arguments.Insert(TEXT("--headless"), 0);
-		std::cerr << "brindlefen: no display, so the game runs headless (--headless) and writes a screenshot\n";
+		StartNote = TEXT("brindlefen: no display, so the game runs headless (--headless) and writes a screenshot");
 	}
-	return RunBrindlefen(Arguments, TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR), MakeFramePresenter, std::cout, std::cerr);
+	return RunBrindlefen(
+		Arguments, TEXT(BRINDLEFEN_DEFAULT_PROJECT_DIR), MakeFramePresenter, std::cout, std::cerr, StartNote);
 }

@@ -50,8 +50,12 @@ bool ParseProgramOptions(const TArray<FString>& Arguments, FProgramOptions& Opti
 FString GetProgramUsage();
 
 // The whole program; returns its exit code: 0, 1 when the level, the assets,
-// the input script or the game cannot be loaded, 2 for bad arguments. Every
-// failure is one line on Err. The factory makes the window presenter, and in a
-// headless run with a screenshot asked for, the offscreen one.
+// the input script or the game cannot be loaded or the game's world cannot be
+// set up (no player got a pawn), 2 for bad arguments. Every failure is one
+// line on Err. The factory makes the window presenter, and in a headless run
+// with a screenshot asked for, the offscreen one. StartNote, when given, is a
+// line for Err once the game has started (why the run is headless, say), so a
+// run that fails before shows only its failure.
 int32 RunBrindlefen(const TArray<FString>& Arguments, const FString& DefaultProjectDir,
-	const FWindowPresenterFactory& MakeWindowPresenter, std::ostream& Out, std::ostream& Err);
+	const FWindowPresenterFactory& MakeWindowPresenter, std::ostream& Out, std::ostream& Err,
+	const TCHAR* StartNote = nullptr);

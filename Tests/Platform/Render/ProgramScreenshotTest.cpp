@@ -24,11 +24,19 @@ bool PngOfSize(const std::filesystem::path& Path, int Width, int Height)
 	return stbi_info(Path.string().c_str(), &W, &H, &Channels) == 1 && W == Width && H == Height;
 }
 
-/** The arguments, then the engine's own game mode: the level alone, seen from the dam site. */
+/** The arguments, then a fixed view of the game from above the dam site. */
 std::vector<std::string> FromTheDamSite(std::vector<std::string> Arguments)
 {
-	Arguments.insert(Arguments.end(), {"--game-mode", "GameModeBase", "--view", "-637.5,-18825,900,-8,15"});
+	Arguments.insert(Arguments.end(), {"--view", "-637.5,-18825,900,-8,15"});
 	return Arguments;
+}
+
+/** Out begins with the HUD block of Seconds and ends with its screenshot of Shot. */
+void ExpectHUDThenScreenshot(const std::string& Out, const std::string& Seconds, const std::filesystem::path& Shot)
+{
+	EXPECT_EQ(Out.rfind("--- HUD at " + Seconds + " s\n", 0), 0u) << Out;
+	const std::string Last = "--- screenshot at " + Seconds + " s: " + Shot.string() + "\n";
+	EXPECT_TRUE(Out.size() >= Last.size() && Out.compare(Out.size() - Last.size(), Last.size(), Last) == 0) << Out;
 }
 }
 
@@ -40,7 +48,7 @@ TEST(ProgramScreenshot, HeadlessRunWritesItsLastFrame)
 		RunProgram(FromTheDamSite({"--headless", "--seconds", "0.2", "--size", "320x180", "--screenshot", Shot.string()}));
 	ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
 	EXPECT_EQ(Result.Err, "");
-	EXPECT_EQ(Result.Out, "--- HUD at 0.200 s\n--- screenshot at 0.200 s: " + Shot.string() + "\n");
+	ExpectHUDThenScreenshot(Result.Out, "0.200", Shot);
 	EXPECT_TRUE(PngOfSize(Shot, 320, 180));
 }
 
@@ -63,11 +71,11 @@ TEST(ProgramScreenshot, WithoutADisplayTheProgramRunsHeadless)
 {
 	const std::filesystem::path Directory = ProgramRun::ScratchDirectory("shot");
 	const std::filesystem::path Shot = Directory / "fallback.png";
-	const FRun Result = RunProgram({"--game-mode", "GameModeBase", "--seconds", "0.1", "--size", "64x36", "--screenshot", Shot.string()},
+	const FRun Result = RunProgram({"--seconds", "0.1", "--size", "64x36", "--screenshot", Shot.string()},
 		"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
 	ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
 	EXPECT_EQ(Result.Err, "brindlefen: no display, so the game runs headless (--headless) and writes a screenshot\n");
-	EXPECT_EQ(Result.Out, "--- HUD at 0.100 s\n--- screenshot at 0.100 s: " + Shot.string() + "\n");
+	ExpectHUDThenScreenshot(Result.Out, "0.100", Shot);
 	EXPECT_TRUE(PngOfSize(Shot, 64, 36));
 }
 
@@ -76,7 +84,7 @@ TEST(ProgramScreenshot, WithoutADisplayAnOptionMissingItsValueIsStillReported)
 	// The arguments the fallback adds must not be taken for the missing value.
 	for (const char* Option : {"--seconds", "--level", "--input"})
 	{
-		const FRun Result = RunProgram({"--game-mode", "GameModeBase", Option},
+		const FRun Result = RunProgram({Option},
 			"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
 		EXPECT_EQ(Result.ExitCode, 2) << Option << "\n" << Result.Err;
 		EXPECT_NE(Result.Err.find(std::string("brindlefen: ") + Option + " needs a value"), std::string::npos)
