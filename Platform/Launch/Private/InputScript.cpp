@@ -28,7 +28,7 @@ namespace
 	}
 
 	// The largest value an event takes: far beyond what a mouse sends in one
-	// frame, or a point of the valley (756 m across) lies from it, cm.
+	// frame, and for a look point, in cm, far beyond the valley's 756 m.
 	double MaxEventValue(EScriptEventKind Kind)
 	{
 		switch (Kind)
