@@ -6,8 +6,6 @@
 #include "GameFramework/CharacterMovementComponent.h"
 #include "ValleyPlayTest.h"
 
-#include <string>
-
 namespace
 {
 	/** A dry, gently sloping stretch of the east bank; each case stands on a row of its own. */
@@ -22,13 +20,6 @@ namespace
 		{
 			StartGame(TEXT("Game"));
 			ASSERT_TRUE(Access::bToolsEnabled(*Reach));
-		}
-
-		/** The ground at vertex coordinates (U, V) as it is now. */
-		FVector Ground(double U, double V) const
-		{
-			const FVector Point(U * 75.0 - 37800.0, V * 75.0 - 37800.0, 0.0);
-			return FVector(Point.X, Point.Y, Access::TerrainHeightAt(*Reach, Point));
 		}
 
 		double Feet() const

@@ -34,6 +34,13 @@ protected:
 		ASSERT_NE(Reach, nullptr);
 	}
 
+	/** The ground at vertex coordinates (U, V) as it is now. */
+	FVector Ground(double U, double V) const
+	{
+		const FVector Point(U * 75.0 - 37800.0, V * 75.0 - 37800.0, 0.0);
+		return FVector(Point.X, Point.Y, Access::TerrainHeightAt(*Reach, Point));
+	}
+
 	FFrameDriver Driver;
 	AQuillmoorWalker* Walker = nullptr;
 	ANativeRiverReach* Reach = nullptr;

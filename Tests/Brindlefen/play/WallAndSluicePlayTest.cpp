@@ -24,13 +24,6 @@ namespace
 			ASSERT_TRUE(Access::bToolsEnabled(*Reach));
 		}
 
-		/** The ground at vertex coordinates (U, V) as it is now. */
-		FVector Ground(double U, double V) const
-		{
-			const FVector Point(U * 75.0 - 37800.0, V * 75.0 - 37800.0, 0.0);
-			return FVector(Point.X, Point.Y, Access::TerrainHeightAt(*Reach, Point));
-		}
-
 		/** Puts the walker on the bank at (U, V) and lets it come to rest. */
 		void StandAt(double U, double V)
 		{
