@@ -118,17 +118,6 @@ namespace
 			Err << "brindlefen: this program cannot draw, so --screenshot cannot be written\n";
 			return 2;
 		}
-		std::unique_ptr<IFramePresenter> Presenter;
-		if (bWindowed || bOffscreen)
-		{
-			Presenter = MakeWindowPresenter(Options, Error);
-			if (!Presenter)
-			{
-				Err << "brindlefen: " << (bWindowed ? "cannot open a window: " : "cannot draw offscreen: ") << *Error
-					<< (bWindowed ? " (--headless runs without one)\n" : "\n");
-				return 1;
-			}
-		}
 		const double FrameTime = Options.FrameTime > 0.0 ? Options.FrameTime : DefaultFrameTime;
 		if (!bWindowed || Options.Seconds.IsSet())
 		{
@@ -165,6 +154,18 @@ namespace
 		{
 			Err << "brindlefen: " << *DescribeValleySetUpFailure(*Driver.GetWorld(), Options.ProjectDir, LevelPath) << '\n';
 			return 1;
+		}
+		// Only a game that has started opens a window or draws.
+		std::unique_ptr<IFramePresenter> Presenter;
+		if (bWindowed || bOffscreen)
+		{
+			Presenter = MakeWindowPresenter(Options, Error);
+			if (!Presenter)
+			{
+				Err << "brindlefen: " << (bWindowed ? "cannot open a window: " : "cannot draw offscreen: ") << *Error
+					<< (bWindowed ? " (--headless runs without one)\n" : "\n");
+				return 1;
+			}
 		}
 		if (StartNote)
 		{
