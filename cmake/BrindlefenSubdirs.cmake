@@ -21,7 +21,14 @@ function(brindlefen_add_gtest name)
   add_executable(${name} ${sources})
   brindlefen_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS PROPERTIES TIMEOUT 300)
+  if(BRINDLEFEN_TEST_ENVIRONMENT)
+    # Set after discovery: its PROPERTIES keep only the first item of a list.
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${script}"
+      "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${BRINDLEFEN_TEST_ENVIRONMENT}]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
 endfunction()
 
 function(brindlefen_add_benchmark name)

@@ -5,8 +5,3 @@ function(brindlefen_target_settings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
-
-if(BRINDLEFEN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined)
-endif()
