@@ -21,7 +21,7 @@ function(brindlefen_add_gtest name)
   add_executable(${name} ${sources})
   brindlefen_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS PROPERTIES TIMEOUT 60)
   if(BRINDLEFEN_TEST_ENVIRONMENT)
     # Set after discovery: its PROPERTIES keep only the first item of a list.
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
