@@ -16,6 +16,8 @@ namespace
 	constexpr double Skin = 0.5;
 	// Where across the capsule's width the wall probes run, as fractions of the radius.
 	constexpr double ProbeOffsets[] = {-0.95, -0.6, 0.0, 0.6, 0.95};
+	// How far above its top a capsule buried by raised ground still finds the surface, cm.
+	constexpr double BuriedReach = 1000.0;
 }
 
 struct UCharacterMovementComponent::FCapsuleShape
@@ -119,8 +121,11 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 void UCharacterMovementComponent::ResolvePenetration(const FCapsuleShape& Shape, FVector& InOutFeet) const
 {
 	// Up to a step above the feet the floor search follows the ground anyway.
+	// Ground may also come up over the whole capsule in one frame (a raise of
+	// metres), so the search reaches well above its top; what lies between is
+	// told apart by the trace up from the feet below.
 	const double Low = InOutFeet.Z + MaxStepHeight + 1.0;
-	const double Top = InOutFeet.Z + 2.0 * Shape.HalfHeight - 1.0;
+	const double Top = InOutFeet.Z + 2.0 * Shape.HalfHeight + BuriedReach;
 	FHitResult Down;
 	if (Top <= Low || !Trace(FVector(InOutFeet.X, InOutFeet.Y, Top), FVector(InOutFeet.X, InOutFeet.Y, Low), Down)
 		|| Down.bStartPenetrating)

@@ -1,7 +1,7 @@
 // The ground raised under the walker's own feet by more than its 38 cm step
 // within one frame, in the default game on the demo valley: two fills at once,
-// or a level stroke up to a picked height. The walker ends up standing on the
-// new ground and goes on digging.
+// or a level stroke up to a picked height, even one that buries the walker's
+// 176 cm. The walker ends up standing on the new ground and goes on digging.
 #include "Components/CapsuleComponent.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "ValleyPlayTest.h"
@@ -76,6 +76,18 @@ namespace
 			ASSERT_TRUE(Driver.Release(EKeys::LeftMouseButton));
 			Driver.Step(Frame);
 		}
+
+		/**
+		 * The level brush's own dab at the feet toward 250 cm above them, the most
+		 * a play edit rises; no mound the walker could aim at stands that far
+		 * above its eyes.
+		 */
+		void LevelOverTheWalker(float Frame)
+		{
+			const FVector At = Walker->GetActorLocation();
+			ASSERT_TRUE(Access::ApplyLevelStroke(*Reach, At, At, Feet() + 250.0));
+			Driver.Step(Frame);
+		}
 	};
 }
 
@@ -84,15 +96,17 @@ TEST_F(RaisedGroundPlayTest, TheWalkerStandsOnGroundRaisedUnderItAndDigsOn)
 	struct FCase
 	{
 		const char* Name;
-		bool bLevel;
+		enum { Fills, Level, LevelOver } Raise;
 		float Frame;
 		double MinRise;
 	};
 	const FCase Cases[] = {
-		{"two fills, 1/60 s", false, 1.0f / 60.0f, 49.0},
-		{"two fills, 0.1 s", false, 0.1f, 49.0},
-		{"level stroke, 1/60 s", true, 1.0f / 60.0f, 60.0},
-		{"level stroke, 0.1 s", true, 0.1f, 60.0},
+		{"two fills, 1/60 s", FCase::Fills, 1.0f / 60.0f, 49.0},
+		{"two fills, 0.1 s", FCase::Fills, 0.1f, 49.0},
+		{"level stroke, 1/60 s", FCase::Level, 1.0f / 60.0f, 60.0},
+		{"level stroke, 0.1 s", FCase::Level, 0.1f, 60.0},
+		{"level stroke over the walker, 1/60 s", FCase::LevelOver, 1.0f / 60.0f, 200.0},
+		{"level stroke over the walker, 0.1 s", FCase::LevelOver, 0.1f, 200.0},
 	};
 	int32 Row = FirstRow;
 	for (const FCase& Case : Cases)
@@ -102,25 +116,30 @@ TEST_F(RaisedGroundPlayTest, TheWalkerStandsOnGroundRaisedUnderItAndDigsOn)
 		const double Before = Feet();
 		ASSERT_NEAR(Before, GroundUnderWalker(), 1.0) << Case.Name;
 
-		if (Case.bLevel)
+		switch (Case.Raise)
 		{
-			LevelUpToTheFeet(Row, Case.Frame);
-		}
-		else
-		{
+		case FCase::Fills:
 			FillTwiceAtTheFeet(Case.Frame);
+			break;
+		case FCase::Level:
+			LevelUpToTheFeet(Row, Case.Frame);
+			break;
+		case FCase::LevelOver:
+			LevelOverTheWalker(Case.Frame);
+			break;
 		}
 		ASSERT_GT(GroundUnderWalker(), Before + Case.MinRise) << Case.Name << ": the ground rose by more than a step";
 		Driver.RunFor(2.0, Case.Frame);
 		EXPECT_NEAR(Feet(), GroundUnderWalker(), 1.0) << Case.Name;
 		EXPECT_TRUE(Walker->GetCharacterMovement()->IsMovingOnGround()) << Case.Name;
 
-		// A dig two cells west still reaches the ground: 25 cm down at its four corners.
+		// A dig four cells west, beyond the brushes' reach, still reaches the
+		// ground: 25 cm down at its four corners.
 		Key(EKeys::One, Case.Frame);
-		const double Dug = Access::VertexHeight(*Reach, Column - 2, Row);
-		ASSERT_TRUE(Driver.LookAt(Ground(Column - 1.5, Row + 0.5)));
+		const double Dug = Access::VertexHeight(*Reach, Column - 4, Row);
+		ASSERT_TRUE(Driver.LookAt(Ground(Column - 3.5, Row + 0.5)));
 		Key(EKeys::LeftMouseButton, Case.Frame);
-		EXPECT_NEAR(Access::VertexHeight(*Reach, Column - 2, Row), Dug - 25.0, 1e-6) << Case.Name;
+		EXPECT_NEAR(Access::VertexHeight(*Reach, Column - 4, Row), Dug - 25.0, 1e-6) << Case.Name;
 		Row += RowsApart;
 	}
 }

@@ -276,7 +276,8 @@ TEST(CharacterGroundTest, FollowsEveryKindOfGroundThatBlocksIt)
 TEST(CharacterGroundTest, GroundRaisedIntoTheCapsuleLiftsItOntoTheNewGround)
 {
 	// The walker's capsule is 176 cm tall and steps 38 cm; each ground comes up
-	// under its feet between two frames, by more than a step.
+	// under its feet between two frames, by more than a step, the last two over
+	// the whole capsule.
 	const auto FlatSquare = [](double Z) {
 		return TArray<FVector>{FVector(-2000.0, -2000.0, Z), FVector(2000.0, -2000.0, Z), FVector(2000.0, 2000.0, Z),
 			FVector(-2000.0, 2000.0, Z)};
@@ -298,7 +299,7 @@ TEST(CharacterGroundTest, GroundRaisedIntoTheCapsuleLiftsItOntoTheNewGround)
 	};
 	for (const FGround& Ground : Grounds)
 	{
-		for (const double Rise : {40.0, 100.0, 170.0})
+		for (const double Rise : {40.0, 100.0, 170.0, 300.0, 500.0})
 		{
 			for (const float FrameTime : {Frame, 0.1f})
 			{

@@ -7,7 +7,7 @@
 // and in the air; walls stop the capsule and it slides along them; steps up to
 // MaxStepHeight are climbed and floors followed down as far; without a floor
 // it falls under gravity. Slopes steeper than about 45 degrees stop it as
-// walls do. Ground that the world raised into the capsule between ticks,
+// walls do. Ground that the world raised into or over the capsule between ticks,
 // higher than a step, pushes the capsule up onto it before it moves, as the
 // engine pushes a capsule out of what it overlaps. It is a stand-in: faithful
 // in direction, speed and what stops it, not in the engine's exact kinematics.
