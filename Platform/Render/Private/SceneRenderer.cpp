@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -62,6 +63,9 @@ struct FSceneRenderer::FImpl
 	GLuint EmptyVertexArray = 0;
 	GLuint HudVertexArray = 0;
 	GLuint HudBuffer = 0;
+	GLuint GlyphTexture = 0;
+	/** The atlas revision the glyph texture holds. */
+	std::uint64_t GlyphRevision = ~std::uint64_t{0};
 	FHudGeometry HudGeometry;
 	FExposureControl Exposure;
 	std::vector<float> MeterSamples;
@@ -76,6 +80,7 @@ struct FSceneRenderer::FImpl
 	float MeterExposure(const FRenderScene& Scene, float DeltaSeconds);
 	void DrawTonemapped(GLuint Target, int Width, int Height, float Scale);
 	void DrawHud(const FRenderHud& Hud, int Width, int Height);
+	void UpdateGlyphTexture();
 };
 
 FSceneRenderer::FImpl::FImpl()
@@ -86,10 +91,20 @@ FSceneRenderer::FImpl::FImpl()
 	glBindVertexArray(HudVertexArray);
 	glBindBuffer(GL_ARRAY_BUFFER, HudBuffer);
 	glEnableVertexAttribArray(0);
-	glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(FHudVertex), reinterpret_cast<void*>(0));
+	glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(FHudVertex), reinterpret_cast<void*>(offsetof(FHudVertex, X)));
 	glEnableVertexAttribArray(1);
-	glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FHudVertex), reinterpret_cast<void*>(8));
+	glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FHudVertex), reinterpret_cast<void*>(offsetof(FHudVertex, R)));
+	glEnableVertexAttribArray(2);
+	glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FHudVertex), reinterpret_cast<void*>(offsetof(FHudVertex, U)));
 	glBindVertexArray(0);
+	glGenTextures(1, &GlyphTexture);
+	glBindTexture(GL_TEXTURE_2D, GlyphTexture);
+	// Glyphs are rendered twice as fine across as they are drawn: filtered, they may sit between pixels.
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	glBindTexture(GL_TEXTURE_2D, 0);
 	if (bReversedDepth)
 	{
 		glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
@@ -103,6 +118,7 @@ FSceneRenderer::FImpl::~FImpl()
 	glDeleteVertexArrays(1, &EmptyVertexArray);
 	glDeleteVertexArrays(1, &HudVertexArray);
 	glDeleteBuffers(1, &HudBuffer);
+	glDeleteTextures(1, &GlyphTexture);
 }
 
 FMeshPass::FView FSceneRenderer::FImpl::MakeView(const FRenderCamera& Camera, int Width, int Height) const
@@ -222,7 +238,11 @@ void FSceneRenderer::FImpl::DrawHud(const FRenderHud& HudData, int Width, int He
 	{
 		return;
 	}
+	UpdateGlyphTexture();
 	Hud.Use();
+	glActiveTexture(GL_TEXTURE0);
+	glBindTexture(GL_TEXTURE_2D, GlyphTexture);
+	glUniform1i(Hud.Uniform("Glyphs"), 0);
 	const float CanvasWidth = HudData.CanvasWidth > 0.f ? HudData.CanvasWidth : static_cast<float>(Width);
 	const float CanvasHeight = HudData.CanvasHeight > 0.f ? HudData.CanvasHeight : static_cast<float>(Height);
 	glUniform2f(Hud.Uniform("CanvasSize"), CanvasWidth, CanvasHeight);
@@ -234,6 +254,19 @@ void FSceneRenderer::FImpl::DrawHud(const FRenderHud& HudData, int Width, int He
 	glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Vertices.size()));
 	glDisable(GL_BLEND);
 	glBindVertexArray(0);
+}
+
+void FSceneRenderer::FImpl::UpdateGlyphTexture()
+{
+	const FHudGlyphAtlas& Atlas = HudGeometry.Atlas();
+	if (Atlas.Revision() == GlyphRevision)
+	{
+		return;
+	}
+	glBindTexture(GL_TEXTURE_2D, GlyphTexture);
+	// Rows of 1024 bytes keep GL's default 4-byte row alignment.
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FHudGlyphAtlas::Size, FHudGlyphAtlas::Size, 0, GL_RED, GL_UNSIGNED_BYTE, Atlas.Pixels());
+	GlyphRevision = Atlas.Revision();
 }
 
 FSceneRenderer::FSceneRenderer()

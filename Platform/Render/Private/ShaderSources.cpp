@@ -372,11 +372,14 @@ std::string HudVertex()
 	return std::string(Header) + R"(
 layout(location = 0) in vec2 InPosition;
 layout(location = 1) in vec4 InColor;
+layout(location = 2) in vec2 InGlyphUV;
 uniform vec2 CanvasSize;
 out vec4 Color;
+out vec2 GlyphUV;
 void main()
 {
 	Color = InColor;
+	GlyphUV = InGlyphUV;
 	gl_Position = vec4(InPosition.x / CanvasSize.x * 2.0 - 1.0, 1.0 - InPosition.y / CanvasSize.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -386,10 +389,14 @@ std::string HudFragment()
 {
 	return std::string(Header) + R"(
 in vec4 Color;
+in vec2 GlyphUV;
+uniform sampler2D Glyphs;
 out vec4 OutColor;
+// Glyphs take their coverage from the atlas; lines (no glyph) cover their quad.
 void main()
 {
-	OutColor = Color;
+	float Coverage = GlyphUV.x < 0.0 ? 1.0 : texture(Glyphs, GlyphUV).r;
+	OutColor = vec4(Color.rgb, Color.a * Coverage);
 }
 )";
 }

@@ -175,9 +175,12 @@ struct FRenderHudText
 {
 	std::string Text;
 	FRenderColor Color;
+	/** Top left of the text's line, canvas pixels. */
 	float X = 0.f;
 	float Y = 0.f;
 	float Scale = 1.f;
+	/** Height of the font's line at scale 1, pixels. */
+	float FontHeight = 12.f;
 };
 
 /** The canvas's recorded draw calls, in canvas pixels (origin top left). */

@@ -276,6 +276,10 @@ struct FReachTestAccess
 	}
 	static bool BuildDemoDam(ANativeRiverReach& Reach) { return Reach.BuildDemoDam(); }
 	static void SetDemoGateOpen(ANativeRiverReach& Reach, bool bOpen) { Reach.SetDemoGateOpen(bOpen); }
+	static FString FreePreviewText(const FBarrierPiece& Candidate, bool bOk, bool bLocked)
+	{
+		return ANativeRiverReach::FreePreviewText(Candidate, bOk, bLocked);
+	}
 };
 
 #undef REACH_TEST_FIELD

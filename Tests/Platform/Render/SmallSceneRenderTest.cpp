@@ -5,7 +5,7 @@
 #include "RenderTestSupport.h"
 
 #include "ExposureControl.h"
-#include "HudGeometry.h"
+#include "HudFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,16 +95,16 @@ TEST_F(FRenderTest, SmallSceneShowsLitTriangleTranslucentQuadAndHud)
 	const FPixel Sky = PixelAt(Image, Width, 300, 20);
 	EXPECT_LT(std::max({Sky.R, Sky.G, Sky.B}), 20);
 
-	// The text is white inside its box and nowhere else in the bottom rows.
-	const float TextRight = 8.f + FHudGeometry::TextWidth("BRINDLEFEN", 1.f);
-	const float TextBottom = 150.f + FHudGeometry::TextHeight(1.f);
+	// The antialiased white text lights pixels inside its box and nowhere else in the bottom rows.
+	const float TextRight = 8.f + FHudFont::Get().Width("BRINDLEFEN", 12.f);
+	const float TextBottom = 150.f + 12.f;
 	int InsideWhite = 0, OutsideWhite = 0;
 	for (int Y = 135; Y < Height; ++Y)
 	{
 		for (int X = 0; X < Width; ++X)
 		{
 			const FPixel P = PixelAt(Image, Width, X, Y);
-			if (std::min({P.R, P.G, P.B}) < 250 || (X >= 254 && X <= 266 && Y == 120))
+			if (std::min({P.R, P.G, P.B}) < 160 || (X >= 254 && X <= 266 && Y == 120))
 			{
 				continue;
 			}

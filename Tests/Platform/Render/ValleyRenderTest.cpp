@@ -7,6 +7,7 @@
 
 #include "FrameView.h"
 #include "GameProgram.h"
+#include "HudFont.h"
 #include "HudGeometry.h"
 
 #include "ValleyGame.h"
@@ -92,14 +93,14 @@ TEST_F(ValleyRenderTest, StartViewShowsSkyGroundAndWaterWithTheHud)
 
 	// The title's white text stands inside its line.
 	const int Left = static_cast<int>(Title.X), Top = static_cast<int>(Title.Y);
-	const int Right = std::min(static_cast<int>(Title.X + FHudGeometry::TextWidth(Title.Text, Title.Scale)), Width);
+	const int Right = std::min(static_cast<int>(Title.X + FHudFont::Get().Width(Title.Text, HudLineHeight(Title))), Width);
 	int White = 0;
-	for (int Y = Top; Y < Top + static_cast<int>(FHudGeometry::TextHeight(Title.Scale)); ++Y)
+	for (int Y = Top; Y < Top + static_cast<int>(HudLineHeight(Title)); ++Y)
 	{
 		for (int X = Left; X < Right; ++X)
 		{
 			const FPixel P = PixelAt(First, Width, X, Y);
-			White += std::min({P.R, P.G, P.B}) > 240 ? 1 : 0;
+			White += std::min({P.R, P.G, P.B}) > 200 ? 1 : 0;
 		}
 	}
 	EXPECT_GT(White, 300);

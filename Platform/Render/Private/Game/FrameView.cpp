@@ -5,6 +5,8 @@
 
 #include "Camera/CameraTypes.h"
 #include "Engine/Canvas.h"
+#include "Engine/Engine.h"
+#include "Engine/Font.h"
 #include "FrameDriver.h"
 
 #include <filesystem>
@@ -26,8 +28,13 @@ void FillHud(const UCanvas& Canvas, FRenderHud& Out)
 				static_cast<float>(Call.End.Y), Color, Call.Thickness});
 			break;
 		case ECanvasDrawKind::Text:
-			Out.Texts.push_back({std::string(*Call.Text), Color, static_cast<float>(Call.Start.X), static_cast<float>(Call.Start.Y), Call.Scale});
+		{
+			// A text without a font of its own is drawn in the engine's medium font.
+			const UFont* Font = Call.Font != nullptr ? Call.Font : UEngine::GetMediumFont();
+			Out.Texts.push_back({std::string(*Call.Text), Color, static_cast<float>(Call.Start.X), static_cast<float>(Call.Start.Y), Call.Scale,
+				Font->GetMaxCharHeight()});
 			break;
+		}
 		case ECanvasDrawKind::Rect:
 			// A filled rectangle as one thick line across its middle.
 			Out.Lines.push_back({static_cast<float>(Call.Start.X), static_cast<float>(Call.Start.Y + Call.End.Y * 0.5),
