@@ -68,17 +68,25 @@ FSceneLighting FSceneLighting::FromScene(const FRenderScene& Scene)
 	L.SkyFloor = {SkyModel::Starlight * 0.5f, SkyModel::Starlight * 0.65f, SkyModel::Starlight};
 	if (Scene.SkyLight.bPresent)
 	{
-		// The sky light gathers the sky: mostly its blue zenith from above, a dim
-		// bounce from the ground below.
+		// The sky light gathers the scene around it: the sky's blue zenith from
+		// above, and from below the ground, which gives back a share of all that
+		// falls on it, the sun's and the moon's light with the sky's. Without that
+		// share a face turned from the sun would see only half the sky.
 		const FRenderVec3 SkyTint{0.55f, 0.7f, 1.f};
 		FRenderVec3 Sky = L.SkyFloor;
 		for (int S = 0; S < L.SkySourceCount; ++S)
 		{
 			Sky = Sky + Multiply(SkyGathered[S], SkyTint);
 		}
-		const FRenderVec3 LightColor = Rgb(Scene.SkyLight.Color, Scene.SkyLight.Intensity * Pi);
-		L.AmbientZenith = Multiply(Sky, LightColor);
-		L.AmbientGround = L.AmbientZenith * 0.3f;
+		const FRenderVec3 Gathered = Rgb(Scene.SkyLight.Color, Scene.SkyLight.Intensity);
+		// A sky of even luminance lights a face turned to it with pi times that.
+		L.AmbientZenith = Multiply(Sky, Gathered) * Pi;
+		FRenderVec3 OnGround = L.AmbientZenith;
+		for (int D = 0; D < L.DirectionalCount; ++D)
+		{
+			OnGround = OnGround + Multiply(L.DirectionalIlluminance[D], Gathered) * std::max(L.DirectionalToLight[D].Z, 0.f);
+		}
+		L.AmbientGround = OnGround * SkyModel::GroundAlbedo;
 	}
 	return L;
 }

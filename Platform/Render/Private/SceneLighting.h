@@ -44,6 +44,8 @@ constexpr float DiscPerLux = 40.f;
 constexpr float SecondLightSkyShare = 0.12f;
 /** Luminance of an unlit surface per unit of emissive colour, cd/m2. */
 constexpr float UnlitLuminance = 10.f;
+/** Share of the light falling on level ground that the ground gives back to the sky light. */
+constexpr float GroundAlbedo = 0.3f;
 /** Starlight, cd/m2. */
 constexpr float Starlight = 0.004f;
 /** Zenith luminance per unit of PerLux from a light at elevation Z (sine of its altitude) and illuminance Lux. */
