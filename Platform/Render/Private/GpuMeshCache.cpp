@@ -286,7 +286,7 @@ void FGpuMeshCache::UploadLattice(FGpuMesh& Mesh, const FRenderMeshData& Data, c
 		const FRenderVec3& P = Data.Positions[S];
 		Out[V].Position[0] = P.X;
 		Out[V].Position[1] = P.Y;
-		Out[V].Position[2] = P.Z - Layout.Drop[V];
+		Out[V].Position[2] = Layout.Z[V];
 		Out[V].Normal = PackNormal(bNormals ? Data.Normals[S] : FRenderVec3{0.f, 0.f, 1.f});
 		Out[V].Color = bColors ? Data.Colors[S] : 0xFFFFFFFFu;
 	}
@@ -296,7 +296,10 @@ void FGpuMeshCache::UploadLattice(FGpuMesh& Mesh, const FRenderMeshData& Data, c
 	{
 		Grow(Mesh.Min, Mesh.Max, Chunk.Min);
 		Grow(Mesh.Min, Mesh.Max, Chunk.Max);
-		EnsurePatterns(Chunk.QuadsX, Chunk.QuadsY);
+		for (const int Step : LatticeLod::Steps)
+		{
+			EnsurePatterns(LatticeLod::SampleQuads(Chunk.QuadsX, Step), LatticeLod::SampleQuads(Chunk.QuadsY, Step));
+		}
 	}
 	Mesh.Chunks = Layout.Chunks;
 	Mesh.ChunksX = Layout.ChunksX;
@@ -315,20 +318,17 @@ void FGpuMeshCache::UploadLattice(FGpuMesh& Mesh, const FRenderMeshData& Data, c
 
 void FGpuMeshCache::EnsurePatterns(int QuadsX, int QuadsY)
 {
-	if (Patterns.count({QuadsX, QuadsY, 0, 0}) != 0)
+	if (Patterns.count({QuadsX, QuadsY, 0}) != 0)
 	{
 		return;
 	}
-	for (int Step = 0; Step < LatticeLod::StepCount; ++Step)
+	for (int Mask = 0; Mask <= LatticeLod::SkirtAll; ++Mask)
 	{
-		for (int Mask = 0; Mask <= LatticeLod::SkirtAll; ++Mask)
-		{
-			FPattern Entry;
-			Entry.FirstIndex = static_cast<GLsizei>(PatternIndices.size());
-			LatticeLod::BuildChunkIndices(QuadsX, QuadsY, LatticeLod::Steps[Step], static_cast<std::uint8_t>(Mask), PatternIndices);
-			Entry.IndexCount = static_cast<GLsizei>(PatternIndices.size()) - Entry.FirstIndex;
-			Patterns[{QuadsX, QuadsY, Step, Mask}] = Entry;
-		}
+		FPattern Entry;
+		Entry.FirstIndex = static_cast<GLsizei>(PatternIndices.size());
+		LatticeLod::BuildBlockIndices(QuadsX, QuadsY, static_cast<std::uint8_t>(Mask), PatternIndices);
+		Entry.IndexCount = static_cast<GLsizei>(PatternIndices.size()) - Entry.FirstIndex;
+		Patterns[{QuadsX, QuadsY, Mask}] = Entry;
 	}
 	// Every lattice's vertex array names this one buffer, so refilling it serves them all.
 	glBindBuffer(GL_COPY_WRITE_BUFFER, PatternBuffer);
@@ -336,7 +336,7 @@ void FGpuMeshCache::EnsurePatterns(int QuadsX, int QuadsY)
 	glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 }
 
-const FGpuMeshCache::FPattern& FGpuMeshCache::Pattern(int QuadsX, int QuadsY, int StepIndex, std::uint8_t SkirtMask)
+const FGpuMeshCache::FPattern& FGpuMeshCache::Pattern(int QuadsX, int QuadsY, std::uint8_t SkirtMask)
 {
-	return Patterns.at({QuadsX, QuadsY, StepIndex, SkirtMask});
+	return Patterns.at({QuadsX, QuadsY, SkirtMask});
 }

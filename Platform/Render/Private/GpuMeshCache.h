@@ -65,13 +65,13 @@ public:
 	/** Frees meshes last used before Frame - KeepFrames. */
 	void Evict(std::uint64_t Frame, std::uint64_t KeepFrames);
 
-	/** Where the indices of a lattice chunk's step and skirt mask lie in the shared pattern buffer. */
+	/** Where the indices of a lattice block of QuadsX x QuadsY quads and a skirt mask lie in the shared pattern buffer. */
 	struct FPattern
 	{
 		GLsizei FirstIndex = 0;
 		GLsizei IndexCount = 0;
 	};
-	const FPattern& Pattern(int QuadsX, int QuadsY, int StepIndex, std::uint8_t SkirtMask);
+	const FPattern& Pattern(int QuadsX, int QuadsY, std::uint8_t SkirtMask);
 
 	FMeshUploadStats Stats;
 	std::size_t MeshCount() const { return Meshes.size(); }
@@ -98,5 +98,5 @@ private:
 
 	GLuint PatternBuffer = 0;
 	std::vector<std::uint32_t> PatternIndices;
-	std::map<std::tuple<int, int, int, int>, FPattern> Patterns;
+	std::map<std::tuple<int, int, int>, FPattern> Patterns;
 };

@@ -39,19 +39,26 @@ enum ESkirt : std::uint8_t
 	SkirtAll = 15,
 };
 
-/** Vertices in one chunk's block: the grid, then the skirt copies of its four edges. */
-int ChunkVertexCount(int QuadsX, int QuadsY);
+/** Quads of a step's samples across Quads: every Step-th vertex and always the last. */
+int SampleQuads(int Quads, int Step);
 
-/** Triangle indices, relative to the chunk's first vertex, of one step and skirt mask. */
-void BuildChunkIndices(int QuadsX, int QuadsY, int Step, std::uint8_t SkirtMask, std::vector<std::uint32_t>& Out);
+/**
+ * Triangle indices, relative to the block's first vertex, of a block of
+ * QuadsX x QuadsY quads with this skirt mask: the grid's vertices row by row,
+ * then the skirt copies of its first row, last row, first and last columns.
+ */
+void BuildBlockIndices(int QuadsX, int QuadsY, std::uint8_t SkirtMask, std::vector<std::uint32_t>& Out);
 }
 
-/** One chunk of a lattice as laid out for upload. */
+/**
+ * One chunk of a lattice as laid out for upload: a block of vertices per step,
+ * each the step's samples of the chunk and their skirts.
+ */
 struct FLatticeChunk
 {
 	FRenderVec3 Min;
 	FRenderVec3 Max;
-	int FirstVertex = 0;
+	std::array<int, LatticeLod::StepCount> FirstVertex{};
 	int QuadsX = 0;
 	int QuadsY = 0;
 	int ChunkX = 0;
@@ -60,16 +67,21 @@ struct FLatticeChunk
 	std::array<float, LatticeLod::StepCount> Error{};
 };
 
-/** Lays a lattice's vertex data out in chunk blocks with skirts; Positions etc. are appended to Out. */
+/**
+ * Lays a lattice's vertex data out in chunk blocks with skirts. A coarser step
+ * keeps every Step-th vertex of the full lattice, lowered wherever its surface
+ * would otherwise rise above the full lattice between them: far ground drawn
+ * coarsely then never covers what lies on the ground, such as a narrow river.
+ */
 struct FLatticeLayout
 {
 	int ChunksX = 0;
 	int ChunksY = 0;
 	std::vector<FLatticeChunk> Chunks;
-	/** Source vertex index of every laid-out vertex. */
+	/** Source vertex of every laid-out vertex, for its x, y, normal and colour. */
 	std::vector<std::uint32_t> SourceVertex;
-	/** How far each laid-out vertex is lowered (skirts), mesh units. */
-	std::vector<float> Drop;
+	/** Height of every laid-out vertex, mesh units. */
+	std::vector<float> Z;
 
 	void Build(const FRenderMeshData& Data, const FLatticeShape& Shape);
 };

@@ -326,10 +326,12 @@ void FMeshPass::DrawLattice(const FDrawEntry& Entry, FGpuMeshCache& Cache, FRend
 		Mask |= Needs(StepAt(Chunk.ChunkX, Chunk.ChunkY + 1)) ? LatticeLod::SkirtHigh : 0;
 		Mask |= Needs(StepAt(Chunk.ChunkX - 1, Chunk.ChunkY)) ? LatticeLod::SkirtLeft : 0;
 		Mask |= Needs(StepAt(Chunk.ChunkX + 1, Chunk.ChunkY)) ? LatticeLod::SkirtRight : 0;
-		const FGpuMeshCache::FPattern& Pattern = Cache.Pattern(Chunk.QuadsX, Chunk.QuadsY, Step, Mask);
+		const int Stride = LatticeLod::Steps[Step];
+		const FGpuMeshCache::FPattern& Pattern =
+			Cache.Pattern(LatticeLod::SampleQuads(Chunk.QuadsX, Stride), LatticeLod::SampleQuads(Chunk.QuadsY, Stride), Mask);
 		Counts.push_back(Pattern.IndexCount);
 		Offsets.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(Pattern.FirstIndex) * sizeof(std::uint32_t)));
-		BaseVertices.push_back(Chunk.FirstVertex);
+		BaseVertices.push_back(Chunk.FirstVertex[Step]);
 		Stats.Triangles += Pattern.IndexCount / 3;
 	}
 	Stats.LatticeChunks += static_cast<int>(Counts.size());

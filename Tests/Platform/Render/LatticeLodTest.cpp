@@ -1,11 +1,13 @@
 // Height-field meshes are recognised and drawn in chunks whose detail falls
-// with distance, without gaps where neighbouring chunks differ.
+// with distance, never above the full lattice, without gaps where neighbouring
+// chunks differ.
 
 #include "RenderTestSupport.h"
 
 #include "LatticeMesh.h"
 #include "MeshPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -42,6 +44,36 @@ float Flat(float, float)
 float Hills(float X, float Y)
 {
 	return 900.f * std::sin(X / 1300.f) * std::cos(Y / 1700.f);
+}
+
+float Slope(float X, float Y)
+{
+	return 0.3f * X - 0.2f * Y + 50.f;
+}
+
+/** A plain with a river bed 150 cm wide and 60 cm deep winding across the lattices of 41 columns below. */
+float Trench(float X, float Y)
+{
+	const float Centre = -3225.f + 900.f * std::sin(Y / 1100.f);
+	return std::fabs(X - Centre) < 75.f ? -60.f : 0.f;
+}
+
+/** Height of a step's block of a chunk at full lattice vertex (C, R), split as the blocks' triangles are. */
+float BlockHeightAt(const FLatticeLayout& Layout, const FLatticeChunk& Chunk, int Step, int LatticeWidth, int C, int R)
+{
+	const int Stride = LatticeLod::Steps[Step];
+	const int QX = LatticeLod::SampleQuads(Chunk.QuadsX, Stride), QY = LatticeLod::SampleQuads(Chunk.QuadsY, Stride);
+	const auto Vertex = [&](int BC, int BR) { return static_cast<std::size_t>(Chunk.FirstVertex[Step] + BR * (QX + 1) + BC); };
+	const auto Column = [&](int BC) { return static_cast<int>(Layout.SourceVertex[Vertex(BC, 0)] % LatticeWidth); };
+	const auto Row = [&](int BR) { return static_cast<int>(Layout.SourceVertex[Vertex(0, BR)] / LatticeWidth); };
+	int BC = 0, BR = 0;
+	while (BC + 1 < QX && Column(BC + 1) <= C) ++BC;
+	while (BR + 1 < QY && Row(BR + 1) <= R) ++BR;
+	const float FX = float(C - Column(BC)) / float(Column(BC + 1) - Column(BC));
+	const float FY = float(R - Row(BR)) / float(Row(BR + 1) - Row(BR));
+	const float H00 = Layout.Z[Vertex(BC, BR)], H10 = Layout.Z[Vertex(BC + 1, BR)];
+	const float H01 = Layout.Z[Vertex(BC, BR + 1)], H11 = Layout.Z[Vertex(BC + 1, BR + 1)];
+	return FX >= FY ? H00 + (H10 - H00) * FX + (H11 - H10) * FY : H00 + (H01 - H00) * FY + (H11 - H01) * FX;
 }
 }
 
@@ -94,6 +126,81 @@ TEST(LatticeDetection, ChunksCoverTheLatticeAndMeasureTheirError)
 	// coarse quad from (0, 0) to (2, 2), where both corners are 0.
 	EXPECT_FLOAT_EQ(First.Error[1], 100.f);
 	EXPECT_FLOAT_EQ(Layout.Chunks[1].Error[5], 0.f);
+}
+
+TEST(LatticeDetection, CoarseStepsNeverStandAboveTheFullLattice)
+{
+	struct FCase
+	{
+		const char* What;
+		float (*HeightAt)(float, float);
+		bool bPlane;
+	};
+	const FCase Cases[] = {{"a tilted plane", Slope, true}, {"a river bed", Trench, false}, {"hills", Hills, false}};
+	for (const FCase& Case : Cases)
+	{
+		// 40 x 37 quads: full chunks and partial ones at the far edges.
+		const FRenderMeshData Grid = Lattice(41, 38, 75.f, Case.HeightAt);
+		FLatticeShape Shape;
+		ASSERT_TRUE(DetectLattice(Grid, Shape));
+		FLatticeLayout Layout;
+		Layout.Build(Grid, Shape);
+		float Lowest = 0.f;
+		for (const FLatticeChunk& Chunk : Layout.Chunks)
+		{
+			for (int Step = 0; Step < LatticeLod::StepCount; ++Step)
+			{
+				float Worst = 0.f;
+				for (int R = Chunk.ChunkY * 18; R <= Chunk.ChunkY * 18 + Chunk.QuadsY; ++R)
+				{
+					for (int C = Chunk.ChunkX * 18; C <= Chunk.ChunkX * 18 + Chunk.QuadsX; ++C)
+					{
+						const float Full = Grid.Positions[static_cast<std::size_t>(R * 41 + C)].Z;
+						const float Drawn = BlockHeightAt(Layout, Chunk, Step, 41, C, R);
+						ASSERT_LE(Drawn, Full + 0.01f) << Case.What << ", step " << LatticeLod::Steps[Step] << " at " << C << ", " << R;
+						Worst = std::max(Worst, Full - Drawn);
+					}
+				}
+				EXPECT_LE(Worst, Chunk.Error[Step] + 0.01f) << Case.What << ": the error counts the lowering";
+				Lowest = std::min(Lowest, -Worst);
+			}
+		}
+		if (Case.bPlane)
+		{
+			EXPECT_GT(Lowest, -0.01f) << Case.What << " is kept as it is";
+		}
+		else
+		{
+			EXPECT_LT(Lowest, -1.f) << Case.What << " is lowered where coarse triangles would span its dips";
+		}
+	}
+}
+
+TEST(LatticeDetection, NeighbouringChunksOfOneStepShareTheirEdges)
+{
+	const FRenderMeshData Grid = Lattice(41, 38, 75.f, Trench);
+	FLatticeShape Shape;
+	ASSERT_TRUE(DetectLattice(Grid, Shape));
+	FLatticeLayout Layout;
+	Layout.Build(Grid, Shape);
+	ASSERT_EQ(Layout.ChunksX, 3);
+	for (const FLatticeChunk& Left : Layout.Chunks)
+	{
+		if (Left.ChunkX + 1 >= Layout.ChunksX)
+		{
+			continue;
+		}
+		const FLatticeChunk& Right = Layout.Chunks[static_cast<std::size_t>(Left.ChunkY * Layout.ChunksX + Left.ChunkX + 1)];
+		for (int Step = 0; Step < LatticeLod::StepCount; ++Step)
+		{
+			const int C = Right.ChunkX * 18;
+			for (int R = Left.ChunkY * 18; R <= Left.ChunkY * 18 + Left.QuadsY; ++R)
+			{
+				EXPECT_FLOAT_EQ(BlockHeightAt(Layout, Left, Step, 41, C, R), BlockHeightAt(Layout, Right, Step, 41, C, R))
+					<< "step " << LatticeLod::Steps[Step] << " at row " << R;
+			}
+		}
+	}
 }
 
 TEST(LatticeDetection, StepFollowsScreenErrorAndQuadSize)

@@ -1,7 +1,8 @@
-// The demo valley with the game running, drawn as the program draws it from the
-// player's start view at the dam site: sky, ground and the river's water each
-// take a fair share of the picture, the HUD's title shows, and the same frame
-// renders to the same pixels.
+// The demo valley with the game running, drawn as the program draws it: from
+// the player's start view at the dam site, sky, ground and the river's water
+// each take a fair share of the picture, the HUD's title shows, and the same
+// frame renders to the same pixels; from high above the south end, the river
+// shows whole as far as full detail shows it.
 
 #include "RenderTestSupport.h"
 
@@ -41,7 +42,7 @@ enum class EShare
 };
 
 /** Each pixel's nearest surface, from a render of the frame in flat colours: water blue, all else green, no sky light. */
-std::vector<EShare> Surfaces(FSceneRenderer& Renderer, FRenderScene Scene)
+std::vector<EShare> Surfaces(FSceneRenderer& Renderer, FRenderScene Scene, int ImageWidth = Width, int ImageHeight = Height)
 {
 	for (FRenderMaterial& Material : Scene.Materials)
 	{
@@ -55,13 +56,48 @@ std::vector<EShare> Surfaces(FSceneRenderer& Renderer, FRenderScene Scene)
 	Scene.Hud = {};
 	Scene.Exposure.Method = ERenderExposureMethod::Manual;
 	std::vector<std::uint8_t> Image;
-	Renderer.RenderToImage(Scene, Width, Height, -1.f, Image);
+	Renderer.RenderToImage(Scene, ImageWidth, ImageHeight, -1.f, Image);
 	std::vector<EShare> Out;
 	for (std::size_t I = 0; I < Image.size(); I += 4)
 	{
 		Out.push_back(Image[I + 2] > 128 ? EShare::Water : Image[I + 1] > 128 ? EShare::Ground : EShare::Sky);
 	}
 	return Out;
+}
+
+/** The highest row that water reaches from the bottom row without a break, through pixels that touch at sides or corners. */
+int WaterReach(const std::vector<EShare>& Pixels, int ImageWidth, int ImageHeight)
+{
+	std::vector<char> Seen(Pixels.size(), 0);
+	std::vector<int> Open;
+	for (int X = 0; X < ImageWidth; ++X)
+	{
+		Open.push_back((ImageHeight - 1) * ImageWidth + X);
+	}
+	int Highest = ImageHeight;
+	while (!Open.empty())
+	{
+		const int I = Open.back();
+		Open.pop_back();
+		if (Seen[I] || Pixels[I] != EShare::Water)
+		{
+			continue;
+		}
+		Seen[I] = 1;
+		const int X = I % ImageWidth, Y = I / ImageWidth;
+		Highest = std::min(Highest, Y);
+		for (int DY = -1; DY <= 1; ++DY)
+		{
+			for (int DX = -1; DX <= 1; ++DX)
+			{
+				if (X + DX >= 0 && X + DX < ImageWidth && Y + DY >= 0 && Y + DY < ImageHeight)
+				{
+					Open.push_back((Y + DY) * ImageWidth + X + DX);
+				}
+			}
+		}
+	}
+	return Highest;
 }
 }
 
@@ -104,4 +140,22 @@ TEST_F(ValleyRenderTest, StartViewShowsSkyGroundAndWaterWithTheHud)
 		}
 	}
 	EXPECT_GT(White, 300);
+}
+
+TEST_F(ValleyRenderTest, FromHighAboveTheSouthEndTheRiverShowsWhole)
+{
+	// 250 m up over the river's south end, looking north down onto it.
+	FProgramOptions Options;
+	Options.ViewLocation = FVector(-637.5, -37000.0, 25000.0);
+	Options.ViewRotation = FRotator(-30.0, 90.0, 0.0);
+	FFrameView View{Options};
+	ASSERT_TRUE(View.Build(Driver));
+	constexpr int FarWidth = 1280, FarHeight = 720;
+
+	// The ground's detail as the renderer chooses it, then every chunk that is not flat at full detail.
+	const int Chosen = WaterReach(Surfaces(View.Renderer, View.Scene, FarWidth, FarHeight), FarWidth, FarHeight);
+	View.Renderer.SetTerrainDetail(0.f, 40.f);
+	const int Full = WaterReach(Surfaces(View.Renderer, View.Scene, FarWidth, FarHeight), FarWidth, FarHeight);
+	EXPECT_LT(Full, FarHeight / 3) << "at full detail the river runs unbroken to the far end of the valley";
+	EXPECT_LE(Chosen, Full + 4) << "with coarser ground far away the river still runs as far unbroken";
 }
