@@ -1,6 +1,8 @@
 // Frames of the demo valley at 1280 x 720 with the software renderer, from the
-// game's start view: drawing alone, and the whole game frame; and the upload of
-// a rebuilt water section of river size.
+// game's start view: drawing alone, and the whole game frame; drawing from high
+// above the valley's south end, where most of the ground is far away; and the
+// uploads of a rebuilt water section of river size and of a rebuilt terrain
+// tile.
 //
 //   build/release/Benchmarks/Render/render-benchmarks
 //
@@ -25,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -82,17 +85,33 @@ struct FValley
 	}
 
 	/** One frame drawn and finished, as a window would show it. */
-	void Draw(float Seconds)
+	void Draw(float Seconds) { Draw(*View, Seconds); }
+
+	void Draw(FFrameView& Frame, float Seconds)
 	{
-		View->Build(Driver);
-		View->Renderer.Render(View->Scene, Width, Height, Framebuffer, Seconds);
+		Frame.Build(Driver);
+		Frame.Renderer.Render(Frame.Scene, Width, Height, Framebuffer, Seconds);
 		glFinish();
+	}
+
+	/** The view 250 m above the river's south end, looking north along it. */
+	FFrameView& FarView()
+	{
+		if (!Far)
+		{
+			FProgramOptions FarOptions;
+			FarOptions.ViewLocation = FVector(-637.5, -37000.0, 25000.0);
+			FarOptions.ViewRotation = FRotator(-30.0, 90.0, 0.0);
+			Far = std::make_unique<FFrameView>(FarOptions);
+		}
+		return *Far;
 	}
 
 	std::unique_ptr<FOffscreenContext> Context;
 	FFrameDriver Driver;
 	FProgramOptions Options;
 	std::unique_ptr<FFrameView> View;
+	std::unique_ptr<FFrameView> Far;
 	GLuint Framebuffer = 0;
 	GLuint Color = 0;
 	bool bGame = false;
@@ -122,9 +141,9 @@ double WaterVertices(const FValley& V)
 	return 0.0;
 }
 
-void Report(benchmark::State& State)
+void Report(benchmark::State& State, const FFrameView& Frame)
 {
-	const FRenderStats& Stats = Valley().View->Renderer.LastStats();
+	const FRenderStats& Stats = Frame.Renderer.LastStats();
 	State.counters["fps"] = benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
 	State.counters["triangles"] = static_cast<double>(Stats.Triangles);
 	State.counters["draws"] = Stats.DrawCalls;
@@ -140,9 +159,22 @@ static void BM_ValleyDraw(benchmark::State& State)
 	{
 		V.Draw(1.f / 30.f);
 	}
-	Report(State);
+	Report(State, *V.View);
 }
 BENCHMARK(BM_ValleyDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+static void BM_ValleyFarDraw(benchmark::State& State)
+{
+	FValley& V = Valley();
+	FFrameView& Far = V.FarView();
+	V.Draw(Far, -1.f);
+	for (auto _ : State)
+	{
+		V.Draw(Far, 1.f / 30.f);
+	}
+	Report(State, Far);
+}
+BENCHMARK(BM_ValleyFarDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 static void BM_ValleyGameFrame(benchmark::State& State)
 {
@@ -159,7 +191,7 @@ static void BM_ValleyGameFrame(benchmark::State& State)
 		LongestUpload = std::max(LongestUpload, Stats.UploadSeconds);
 		Uploads += static_cast<int64_t>(Stats.Uploads);
 	}
-	Report(State);
+	Report(State, *V.View);
 	State.counters["uploads"] = static_cast<double>(Uploads);
 	State.counters["upload_ms_longest"] = LongestUpload * 1000.0;
 	State.counters["upload_ms_per_frame"] = UploadSeconds * 1000.0 / static_cast<double>(State.iterations());
@@ -210,4 +242,47 @@ static void BM_WaterSectionUpload(benchmark::State& State)
 	Owner->Destroy();
 }
 BENCHMARK(BM_WaterSectionUpload)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+/** A rebuilt terrain tile, as digging rebuilds one: 127 x 127 vertices of hills cut by a river bed, drawn by distance. */
+static void BM_TerrainTileUpload(benchmark::State& State)
+{
+	FValley& V = Valley();
+	AActor* Owner = V.Driver.GetWorld()->SpawnActor<AActor>();
+	auto* Tile = NewObject<UProceduralMeshComponent>(Owner);
+	Owner->SetRootComponent(Tile);
+	Tile->RegisterComponent();
+	constexpr int32 Side = 127;
+	TArray<FVector> Vertices, Normals;
+	TArray<int32> Triangles;
+	for (int32 Row = 0; Row < Side; ++Row)
+	{
+		for (int32 Column = 0; Column < Side; ++Column)
+		{
+			const double X = Column * 75.0 - 4725.0, Y = Row * 75.0 - 18900.0;
+			const double Bed = std::abs(X - 900.0 * std::sin(Y / 1100.0)) < 110.0 ? -80.0 : 0.0;
+			Vertices.Add(FVector(X, Y, 400.0 + 300.0 * std::sin(X / 1300.0) * std::cos(Y / 1700.0) + Bed));
+			Normals.Add(FVector(0.0, 0.0, 1.0));
+		}
+	}
+	for (int32 Row = 1; Row < Side; ++Row)
+	{
+		for (int32 Column = 1; Column < Side; ++Column)
+		{
+			const int32 M = Row * Side + Column;
+			Triangles.Append({M - Side - 1, M, M - Side, M - Side - 1, M - 1, M});
+		}
+	}
+	const TArray<FVector2D> None;
+	double Seconds = 0.0;
+	for (auto _ : State)
+	{
+		Tile->CreateMeshSection_LinearColor(0, Vertices, Triangles, Normals, None, None, None, None, {}, {}, false);
+		V.Draw(1.f / 30.f);
+		Seconds += V.View->Renderer.LastStats().UploadSeconds;
+		State.SetIterationTime(V.View->Renderer.LastStats().UploadSeconds);
+	}
+	State.counters["upload_ms"] = Seconds / static_cast<double>(State.iterations()) * 1000.0;
+	Owner->Destroy();
+}
+BENCHMARK(BM_TerrainTileUpload)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK_MAIN();
