@@ -120,7 +120,9 @@ TEST_F(SpillSheetJoinTest, WallsInLineSpillOneCurtain)
 		EXPECT_TRUE(Buffers.Normals[End].Equals(
 			(Before.Normals[End] + Before.Normals[Start]) / (Before.Normals[End] + Before.Normals[Start]).Size(),
 			1e-12));
+		EXPECT_FLOAT_EQ(Buffers.VertexColors[Start].R, 0.1f);
 		EXPECT_FLOAT_EQ(Buffers.VertexColors[Start].B, 0.1f) << "the mean of blue 0 and 0.2";
+		EXPECT_FLOAT_EQ(Buffers.VertexColors[Start].A, 0.5f);
 	}
 	// One strength, weighted by crest length: both are 75 cm.
 	for (const FLinearColor& Colour : Buffers.VertexColors)
@@ -179,6 +181,7 @@ TEST_F(SpillSheetJoinTest, SheetsThatDoNotContinueEachOtherStaySeparate)
 		bool bJoined;
 		/** The fall direction the second sheet's record gives, its vertices unmoved; zero keeps it. */
 		FVector RecordedNormal = FVector::ZeroVector;
+		FSheetSpec First = {{0.0, 0.0}, {0.0, 75.0}};
 	};
 	const FVector Turned(std::cos(0.0175), std::sin(0.0175), 0.0);
 	const FVector Turned2(std::cos(0.017), std::sin(0.017), 0.0);
@@ -189,8 +192,17 @@ TEST_F(SpillSheetJoinTest, SheetsThatDoNotContinueEachOtherStaySeparate)
 		{"a sluice", {{0.0, -75.0}, {0.0, 0.0}, FVector(1.0, 0.0, 0.0), 0.0, 0.6f, 30.0, true}, false},
 		{"ends 0.14 cm apart", {{0.0, -75.0}, {0.0, -0.14}}, true},
 		{"ends 0.16 cm apart", {{0.0, -75.0}, {0.0, -0.16}}, false},
+		{"ends exactly 0.15 cm apart", {{0.0, -75.0}, {0.0, -0.15}}, true},
+		// The first sheet's end lies at (18.95, 0.95), in the 1 cm cell diagonally before the second's start.
+		{"meeting across a grid cell's corner", {{1.05, -75.0}, {1.05, 1.05}}, true, FVector::ZeroVector,
+			{{0.95, 0.95}, {0.95, 75.0}}},
+		// Falling toward -x the chain runs toward +y, from side 1 of the first into side 0 of the next.
+		{"both falling the other way", {{0.0, 75.0}, {0.0, 150.0}, FVector(-1.0, 0.0, 0.0)}, true,
+			FVector::ZeroVector, {{0.0, 0.0}, {0.0, 75.0}, FVector(-1.0, 0.0, 0.0)}},
 		{"falling a degree apart", {{0.0, -75.0}, {0.0, 0.0}}, false, Turned},
 		{"falling a little less apart", {{0.0, -75.0}, {0.0, 0.0}}, true, Turned2},
+		{"facing each other by exactly the least", {{0.0, -75.0}, {0.0, 0.0}}, true,
+			FVector(0.99985, std::sqrt(1.0 - 0.99985 * 0.99985), 0.0)},
 		// Only x and y are compared: a joint whose heights differ is still one.
 		{"a deeper fall", {{0.0, -75.0}, {0.0, 0.0}, FVector(1.0, 0.0, 0.0), 0.0, 0.6f, 80.0}, true},
 	};
@@ -198,7 +210,7 @@ TEST_F(SpillSheetJoinTest, SheetsThatDoNotContinueEachOtherStaySeparate)
 	{
 		Buffers = FMeshSectionBuffers();
 		List.Reset();
-		AddSheet(Buffers, List, {{0.0, 0.0}, {0.0, 75.0}});
+		AddSheet(Buffers, List, Case.First);
 		AddSheet(Buffers, List, Case.Second);
 		if (!Case.RecordedNormal.IsZero())
 		{

@@ -1,7 +1,9 @@
 #include "WaterSurfaceTestScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -20,6 +22,55 @@ namespace
 	double Ramp(double X)
 	{
 		return X <= 3.0 ? 0.0 : std::min((X - 3.0) / 19.0, 1.0);
+	}
+
+	/** What the sheet of a wall falling toward +x should be, from its crest, fall, landing and strength. */
+	struct FExpectedSheet
+	{
+		FVector2D Upstream[2];
+		FVector2D Downstream[2];
+		double TopCm = 0.0;
+		double CrestZ[2] = {0.0, 0.0};
+		double Throw = 0.0;
+		double Land = 0.0;
+		double Drop = 0.0;
+		double Strength = 0.0;
+		double Trickle = 0.0;
+		double Opacity = 0.0;
+	};
+
+	/** The sheet's 16 vertices from First: the upstream crest row, then the parabola from the crest to the landing. */
+	void ExpectSheet(const FMeshSectionBuffers& Buffers, int32 First, const FExpectedSheet& E)
+	{
+		for (int32 Row = -1; Row <= 6; ++Row)
+		{
+			const double T = std::max(Row / 6.0, 0.0);
+			for (int32 Side = 0; Side < 2; ++Side)
+			{
+				const int32 Index = First + 2 * (Row + 1) + Side;
+				const FVector& P = Buffers.Vertices[Index];
+				const double StartZ = (E.TopCm + 0.8) + (E.CrestZ[Side] - (E.TopCm + 0.8)) * 0.75;
+				if (Row < 0)
+				{
+					EXPECT_EQ(P.X, E.Upstream[Side].X);
+					EXPECT_EQ(P.Y, E.Upstream[Side].Y);
+					EXPECT_NEAR(P.Z, E.CrestZ[Side], 1e-9) << Side;
+				}
+				else
+				{
+					EXPECT_NEAR(P.X, E.Downstream[Side].X + E.Throw * T, 1e-9) << Row;
+					EXPECT_EQ(P.Y, E.Downstream[Side].Y);
+					EXPECT_NEAR(P.Z, StartZ + (E.Land - StartZ) * T * T, 1e-9) << Row << " " << Side;
+				}
+				const FVector Slope(2.0 * (StartZ - E.Land) * T, 0.0, E.Throw);
+				EXPECT_TRUE(Buffers.Normals[Index].Equals(Slope / Slope.Size(), 1e-12)) << Row;
+				const FLinearColor& Colour = Buffers.VertexColors[Index];
+				EXPECT_FLOAT_EQ(Colour.R, static_cast<float>(E.Trickle * E.Drop)) << Row;
+				EXPECT_FLOAT_EQ(Colour.G, static_cast<float>(0.55 + 0.4 * E.Strength));
+				EXPECT_FLOAT_EQ(Colour.B, static_cast<float>(E.Opacity * T * T * E.Drop * 0.4)) << Row;
+				EXPECT_FLOAT_EQ(Colour.A, static_cast<float>(E.Strength * E.Drop));
+			}
+		}
 	}
 
 	double TriangleArea(const FVector& P0, const FVector& P1, const FVector& P2)
@@ -61,12 +112,28 @@ namespace
 		static constexpr int32 Upstream = 100 + 100 * 1008;
 		static constexpr int32 Downstream = 101 + 100 * 1008;
 
-		FBarrierKey PlaceSpillScene(double DownstreamDepthM = 0.2)
+		/** The wall is the grid piece, or with CrestCm a free wall that long from the face's lower end. */
+		FBarrierKey PlaceSpillScene(
+			double DownstreamDepthM = 0.2, double CrestCm = 0.0, double DownstreamBedM = DefaultBedM)
 		{
-			const FBarrierKey Wall = PlaceGridPiece(100, 100, 101, 100);
-			Access::BarrierPieces(*Reach).FindChecked(Wall).TopCm = TopCm;
+			FBarrierKey Wall;
+			if (CrestCm > 0.0)
+			{
+				Wall = PlaceFreePiece(FVector2D(V(101), V(100)), FVector2D(V(101), V(100) + CrestCm), TopCm, {});
+				for (int32 Row = 100; V(Row) < V(100) + CrestCm; ++Row)
+				{
+					const FBarrierKey Face{101, Row, 1};
+					Access::BarrierPieces(*Reach).FindChecked(Wall).BlockedFaces.Add(Face);
+					Access::FaceOwners(*Reach).Add(Face, Wall);
+				}
+			}
+			else
+			{
+				Wall = PlaceGridPiece(100, 100, 101, 100);
+				Access::BarrierPieces(*Reach).FindChecked(Wall).TopCm = TopCm;
+			}
 			SetWater(100, 100, 0.55);
-			SetWater(101, 100, DownstreamDepthM);
+			SetWater(101, 100, DownstreamDepthM, DownstreamBedM);
 			return Wall;
 		}
 
@@ -76,6 +143,19 @@ namespace
 		TArray<FSpillSheet>& SheetList() { return Access::WaterSurfaceTables(*Reach).SpillSheetList; }
 		FSpillSheetState* State(const FBarrierKey& Key) { return Access::SpillSheets(*Reach).Find(Key); }
 		double Level(int32 C, int32 R) { return Model().SurfaceLevel(C, R) * 100.0; }
+
+		/** The ground at a point, over the triangle of its cell that holds it. */
+		double GroundAt(const FVector2D& P) const
+		{
+			const double Gx = (P.X + 37800.0) / 75.0;
+			const double Gy = (P.Y + 37800.0) / 75.0;
+			const int32 I = static_cast<int32>(std::floor(Gx));
+			const int32 J = static_cast<int32>(std::floor(Gy));
+			const double Fx = Gx - I;
+			const double Fy = Gy - J;
+			return Fx >= Fy ? (Fx - Fy) * Ground(I + 1, J) + (1.0 - Fx) * Ground(I, J) + Fy * Ground(I + 1, J + 1)
+							: (Fy - Fx) * Ground(I, J + 1) + (1.0 - Fy) * Ground(I, J) + Fx * Ground(I + 1, J + 1);
+		}
 	};
 
 	struct FThresholdCase
@@ -89,6 +169,8 @@ namespace
 		double LandingGroundCm;
 		bool bSheet;
 		bool bState;
+		/** A free wall this long instead of the grid piece, cm; 0 keeps the grid piece. */
+		double CrestCm = 0.0;
 	};
 
 	void PrintTo(const FThresholdCase& Case, std::ostream* Out)
@@ -97,6 +179,78 @@ namespace
 	}
 
 	class SpillSheetThresholdTest : public SpillSheetTest, public testing::WithParamInterface<FThresholdCase>
+	{
+	};
+
+	struct FDirectionlessCase
+	{
+		const char* Name;
+		/** The volumes across the wall toward +x and back in the model step, m3. */
+		double Forward;
+		double Back;
+	};
+
+	void PrintTo(const FDirectionlessCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class SpillSheetDirectionlessTest : public SpillSheetTest, public testing::WithParamInterface<FDirectionlessCase>
+	{
+	};
+
+	struct FGroundEdit
+	{
+		int32 I;
+		int32 J;
+		double Cm;
+	};
+
+	struct FShapeCase
+	{
+		const char* Name;
+		/** The volume over the crest in the model step, m3. */
+		double Volume;
+		/** The water in front of the wall: its depth and its bed, m. */
+		double DownstreamDepthM;
+		double DownstreamBedM;
+		/** A free wall this long, cm; 0 keeps the 75 cm grid piece. */
+		double CrestCm;
+		/** Grid vertices moved to a height around where the sheet lands. */
+		std::vector<FGroundEdit> Ground;
+	};
+
+	void PrintTo(const FShapeCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class SpillSheetShapeTest : public SpillSheetTest, public testing::WithParamInterface<FShapeCase>
+	{
+	};
+
+	struct FCellWater
+	{
+		int32 X;
+		int32 Y;
+		double DepthM;
+	};
+
+	struct FCrestCase
+	{
+		const char* Name;
+		/** The water upstream of the wall, over the bed at -610 cm. */
+		std::vector<FCellWater> Upstream;
+		/** The water under each upstream crest corner, cm. */
+		double CrestZ[2];
+	};
+
+	void PrintTo(const FCrestCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class SpillCrestWaterTest : public SpillSheetTest, public testing::WithParamInterface<FCrestCase>
 	{
 	};
 }
@@ -223,7 +377,7 @@ TEST_P(SpillSheetThresholdTest, NoSheetBelowItsThresholdsButTheStateStays)
 {
 	ASSERT_TRUE(UseSwitches(TEXT("-BasinSpillSheets")));
 	const FThresholdCase& Case = GetParam();
-	const FBarrierKey Wall = PlaceSpillScene(Case.DownstreamDepthM);
+	const FBarrierKey Wall = PlaceSpillScene(Case.DownstreamDepthM, Case.CrestCm);
 	if (Case.LandingGroundCm != 0.0)
 	{
 		for (int32 I = 101; I <= 102; ++I)
@@ -255,7 +409,119 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpillSheetThresholdTest,
 		FThresholdCase{"just enough", 0.2, 5.3e-6, 0.0, true, true},
 		FThresholdCase{"landing 3 cm under the crest", 0.2, 0.001, -565.0, false, true},
 		FThresholdCase{"landing 4 cm under the crest", 0.2, 0.001, -566.0, true, true},
-		FThresholdCase{"from outside the grid", 0.2, -0.001, 0.0, false, false}));
+		FThresholdCase{"from outside the grid", 0.2, -0.001, 0.0, false, false},
+		// 5.2e-5 m3/s over 2 m of crest is 2.6e-5 per metre: too little even for a trickle.
+		FThresholdCase{"too little for a long crest", 0.2, 1e-5, 0.0, false, true, 200.0}));
+
+TEST_P(SpillSheetShapeTest, TheSheetFollowsItsRateFallAndLanding)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinSpillSheets")));
+	const FShapeCase& Case = GetParam();
+	PlaceSpillScene(Case.DownstreamDepthM, Case.CrestCm, Case.DownstreamBedM);
+	for (const FGroundEdit& Edit : Case.Ground)
+	{
+		SetGround(Edit.I, Edit.J, Edit.Cm);
+	}
+	Transfer(Upstream, Downstream, Case.Volume);
+	Access::RebuildWaterSurface(*Reach);
+
+	const double Length = Case.CrestCm > 0.0 ? Case.CrestCm : 75.0;
+	const double Rate = 0.52 * Case.Volume * 10.0;
+	const double Down = Level(101, 100);
+	const double Width = std::clamp(std::sqrt(Rate) * 77.0 + 13.0, 15.0, 65.0);
+	FExpectedSheet Expected;
+	Expected.TopCm = TopCm;
+	Expected.Throw = std::sqrt(Ramp(TopCm - Down - 2.0)) * (Width - 4.0) + 4.0;
+	const FVector2D Landing(V(101) + 18.0 + Expected.Throw, V(100) + Length / 2.0);
+	Expected.Land = std::max(GroundAt(Landing), Down) + 2.0;
+	Expected.Drop = Ramp(TopCm - Expected.Land);
+	const double PerMetre = Rate / std::max(Length * 0.01, 0.35);
+	Expected.Strength = Smooth(PerMetre, 0.001, 0.065);
+	Expected.Trickle = (1.0 - Smooth(Expected.Strength, 0.16, 0.65)) * Smooth(PerMetre, 3.2e-5, 6.3e-4);
+	Expected.Opacity = std::clamp(std::sqrt(Rate) * 1.6, 0.06, 0.95) * Expected.Strength;
+	for (int32 Side = 0; Side < 2; ++Side)
+	{
+		Expected.Upstream[Side] = FVector2D(V(101) - 18.0, V(100) + Side * Length);
+		Expected.Downstream[Side] = FVector2D(V(101) + 18.0, V(100) + Side * Length);
+		// Only the upstream cell holds water on that side, so both corners see its level.
+		Expected.CrestZ[Side] = Level(100, 100);
+	}
+
+	ASSERT_EQ(SheetList().Num(), 1);
+	EXPECT_EQ(SheetList()[0].CrestLength, Length);
+	ExpectSheet(Sheets(), 0, Expected);
+	const FCellFlow* Foam = Access::WaterSurfaceTables(*Reach).FlowField.Find(Downstream);
+	ASSERT_NE(Foam, nullptr);
+	EXPECT_NEAR(Foam->Foam,
+		std::clamp(std::sqrt((TopCm - Expected.Land) * 0.012) * Expected.Opacity * Expected.Drop, 0.0, 0.9), 1e-12);
+}
+
+// Rates are 5.2 times the volume, m3/s; water 30 cm under the crest gives the full fall.
+INSTANTIATE_TEST_SUITE_P(Cases, SpillSheetShapeTest,
+	testing::Values(
+		// 1.04e-4 m3/s: the narrowest throw, and over 0.35 m (not 0.2) a trickle 0.44 of the way up its ramp.
+		FShapeCase{"a trickle over a short crest", 2e-5, 0.2, -6.1, 20.0, {}},
+		// 1.04e-3 m3/s: a sheet just begun, at the least opacity.
+		FShapeCase{"a faint sheet", 2e-4, 0.2, -6.1, 0.0, {}},
+		// 0.026 m3/s: a sheet half made whose trickle is fading.
+		FShapeCase{"a sheet with a fading trickle", 0.005, 0.2, -6.1, 0.0, {}},
+		// 0.52 m3/s: the widest throw, a full sheet at the most opacity, foaming its most 118 cm below.
+		FShapeCase{"a full sheet falling far", 0.1, 0.2, -7.0, 0.0,
+			{{102, 100, -700.0}, {103, 100, -700.0}, {102, 101, -700.0}, {103, 101, -700.0}}},
+		// Water 10 cm under the crest: 5/19 of the fall, the throw its offset past that share of the width.
+		FShapeCase{"a short fall", 0.001, 0.4, -6.1, 0.0, {}},
+		// The sheet lands between its ends on ground that rises above the water.
+		FShapeCase{"landing on sloping ground", 0.001, 0.2, -6.1, 0.0,
+			{{101, 100, -570.0}, {102, 100, -565.0}, {101, 101, -575.0}, {102, 101, -580.0}}}));
+
+TEST_P(SpillCrestWaterTest, TheCrestStartsFromTheWaterOverItsUpstreamCorners)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinSpillSheets")));
+	const FCrestCase& Case = GetParam();
+	// A free wall along the face line from 12 cm into row 100 to 70 cm into row 101: its upstream corners lie
+	// 18 cm before the line, at (0.76, 0.16) of cell (100, 100) and (0.76, 0.9333) of cell (100, 101).
+	const FVector2D EndA(V(101), V(100) + 12.0);
+	const FVector2D EndB(V(101), V(101) + 70.0);
+	PlaceFreePiece(EndA, EndB, TopCm, {{101, 100, 1}, {101, 101, 1}});
+	for (const FCellWater& Cell : Case.Upstream)
+	{
+		SetWater(Cell.X, Cell.Y, Cell.DepthM);
+	}
+	SetWater(101, 100, 0.2);
+	SetWater(101, 101, 0.2);
+	Transfer(Upstream, Downstream, 0.001);
+	Access::RebuildWaterSurface(*Reach);
+
+	ASSERT_EQ(SheetList().Num(), 1);
+	const TArray<FVector>& P = Sheets().Vertices;
+	for (int32 Side = 0; Side < 2; ++Side)
+	{
+		const double Start = (TopCm + 0.8) + (Case.CrestZ[Side] - (TopCm + 0.8)) * 0.75;
+		EXPECT_NEAR(P[Side].Z, Case.CrestZ[Side], 1e-9) << Side;
+		EXPECT_NEAR(P[2 + Side].Z, Start, 1e-9) << Side;
+	}
+}
+
+// From cell (100, 100), the wall closes the faces toward x = 101, so a corner vertex averages only the wet cells on
+// its own side: with (100, 99) at -552 and (99, 99) at -550, vertex (100, 100) is the mean of -550, -552, -553 and
+// -555, -552.5. The crest is at -560 cm and the upstream cell (100, 100) at -555 cm, so water less than 65 % of the
+// way up from the crest, -556.75 cm, is the approach and takes -555 cm; the crest water is at least -558.75 cm.
+INSTANTIATE_TEST_SUITE_P(Cases, SpillCrestWaterTest,
+	testing::Values(
+		// Corner 0, below the cell's diagonal: 0.6 x (101, 100) at -553.5 + 0.24 x (100, 100) at -552.5 + 0.16 x
+		// (101, 101) at -554.5. Corner 1, above it, seen from cell (100, 101): 0.17333 x (100, 102) at -550.5 +
+		// 0.06667 x (100, 101) at -553.25 + 0.76 x (101, 102) at -551.
+		FCrestCase{"standing in water on either side of the diagonal",
+			{{99, 99, 0.60}, {100, 99, 0.58}, {99, 100, 0.57}, {100, 100, 0.55}, {99, 101, 0.59}, {100, 101, 0.56},
+				{99, 102, 0.61}, {100, 102, 0.62}},
+			{-553.42, -551.0633333333333}},
+		// Corner 0: 0.6 x -558.5 + 0.24 x -558.5 + 0.16 x -555 = -557.94, drawn down; corner 1 stands over a dry
+		// cell, though the water around it stands higher.
+		FCrestCase{"drawn down toward the crest, or over a dry cell",
+			{{99, 99, 0.50}, {100, 99, 0.48}, {99, 100, 0.53}, {100, 100, 0.55}, {99, 101, 0.62}, {99, 102, 0.62},
+				{100, 102, 0.62}},
+			{-555.0, -555.0}},
+		FCrestCase{"hardly over the crest", {{100, 100, 0.505}}, {-558.75, -558.75}}));
 
 TEST_F(SpillSheetTest, TheRateFollowsTheSpillAndFadesAfterIt)
 {
@@ -348,12 +614,15 @@ TEST_F(SpillSheetTest, TransfersAddUpPerPieceAndTheFirstOfTheStrongestLands)
 	EXPECT_EQ(AtNext.ToCell, Downstream + 1008);
 }
 
-TEST_F(SpillSheetTest, FlowAlongThePieceFallsToItsLeft)
+TEST_P(SpillSheetDirectionlessTest, FlowWithoutADirectionFallsToThePiecesLeft)
 {
 	ASSERT_TRUE(UseSwitches(TEXT("-BasinSpillSheets")));
 	const FBarrierKey Wall = PlaceSpillScene();
-	Transfer(Upstream, Downstream, 0.001);
-	Transfer(Downstream, Upstream, 0.001);
+	Transfer(Upstream, Downstream, GetParam().Forward);
+	if (GetParam().Back > 0.0)
+	{
+		Transfer(Downstream, Upstream, GetParam().Back);
+	}
 	Access::RebuildWaterSurface(*Reach);
 	EXPECT_EQ(State(Wall)->Flow, FVector2D(0.0, 0.0));
 	ASSERT_EQ(SheetList().Num(), 1);
@@ -364,6 +633,11 @@ TEST_F(SpillSheetTest, FlowAlongThePieceFallsToItsLeft)
 	EXPECT_EQ(TArray<int32>(Triangles.GetData(), 6), (TArray<int32>{0, 2, 1, 1, 2, 3})) << "(a, c, b), (b, c, d)";
 	EXPECT_TRUE(WindsUpward(Sheets()));
 }
+
+// 8e-5 m3/s along +x is a flow of squared length 6.4e-9, under the 1e-8 that has a direction.
+INSTANTIATE_TEST_SUITE_P(Cases, SpillSheetDirectionlessTest,
+	testing::Values(FDirectionlessCase{"flow along the piece", 0.001, 0.001},
+		FDirectionlessCase{"too weak a flow for a direction", 8e-6, 0.0}));
 
 TEST_F(SpillSheetTest, OnlyTheTopOfAStackSpillsAndMitredEndsSetTheCrest)
 {
@@ -391,6 +665,29 @@ TEST_F(SpillSheetTest, OnlyTheTopOfAStackSpillsAndMitredEndsSetTheCrest)
 	EXPECT_EQ(FVector2D(P[2].X, P[2].Y), FVector2D(V(101) - 20.0, V(100) - 5.0));
 	EXPECT_EQ(FVector2D(P[3].X, P[3].Y), FVector2D(V(101) - 18.0, V(101) + 3.0));
 	EXPECT_DOUBLE_EQ(SheetList()[0].CrestLength, std::sqrt(2.0 * 2.0 + 83.0 * 83.0));
+}
+
+TEST_F(SpillSheetTest, WallsAtTheGridsEdgesCutTheWaterOverTheirCrestsInTheEdgeCells)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-BasinSpillSheets")));
+	// One wall spills west into column 0, one east into column 1007.
+	for (const auto& [From, To] : {std::pair(1, 0), std::pair(1006, 1007)})
+	{
+		const FBarrierKey Wall = PlaceGridPiece(From, 100, To, 100);
+		Access::BarrierPieces(*Reach).FindChecked(Wall).TopCm = TopCm;
+		SetWater(From, 100, 0.55);
+		SetWater(To, 100, 0.2);
+		Transfer(From + 100 * 1008, To + 100 * 1008, 0.001);
+	}
+	Access::RebuildWaterSurface(*Reach);
+	ASSERT_EQ(SheetList().Num(), 2);
+	const FSpillCrestCellMap& Crests = Access::WaterSurfaceTables(*Reach).Emit.SpillCrestCells;
+	EXPECT_EQ(Crests.Num(), 8);
+	for (const int32 Column : {0, 1, 1006, 1007})
+	{
+		EXPECT_TRUE(Crests.Contains(Column + 100 * 1008)) << Column;
+		EXPECT_TRUE(Crests.Contains(Column + 101 * 1008)) << Column;
+	}
 }
 
 TEST_F(SpillSheetTest, WithoutSpillSheetsNothingIsSummedAndSectionOneIsLeftAlone)
