@@ -145,10 +145,12 @@ TEST_F(ReachSetupTest, LevelsTheSetUpRefusesAreLeftAsTheyWere)
 	};
 	const FCase Cases[] = {
 		{"no landscape", [this] { AddStream(); }},
+		// Small enough to stand in the way of the anchor's trace alone.
 		{"the anchor on something else",
 			[this] {
 				AddLevel();
-				World->SpawnActor<ATraceObstacle>(FVector(-800.0, -16000.0, 2000.0), FRotator(0.0, 0.0, 0.0));
+				World->SpawnActor<ATraceObstacle>(FVector(-800.0, -16000.0, 2000.0), FRotator(0.0, 0.0, 0.0))
+					->Box->SetBoxExtent(FVector(20.0, 20.0, 20.0));
 			}},
 		{"the anchor tile 1.01 cm east",
 			[this] {
@@ -245,6 +247,82 @@ TEST_F(ReachSetupTest, LevelsTheSetUpRefusesAreLeftAsTheyWere)
 		EXPECT_FALSE(Reach->BuildWorld());
 		EXPECT_FALSE(Access::bWorldBuilt(*Reach));
 		EXPECT_EQ(LevelState(), Before);
+	}
+}
+
+TEST_F(ReachSetupTest, AnAnchorTileWithinItsTolerancesIsAccepted)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::function<void(FLandscapeGridDesc&)> Change;
+	};
+	const FCase Cases[] = {
+		{"1 cm east", [](FLandscapeGridDesc& Desc) { Desc.Location.X += 1.0; }},
+		{"1 cm south", [](FLandscapeGridDesc& Desc) { Desc.Location.Y -= 1.0; }},
+		{"quads of 75.008 cm",
+			[](FLandscapeGridDesc& Desc) {
+				Desc.Scale.X = 75.008;
+				Desc.Location.X = -9450.0 - 75.008 * 378;
+			}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		TearDown();
+		ReachTest::SetUp();
+		Streams.Reset();
+		AddValley(Case.Change);
+		AddStream();
+		// Ground under the strip at the grid's edge that a moved landscape leaves bare.
+		ATraceObstacle* Backdrop = World->SpawnActor<ATraceObstacle>(FVector(0.0, 0.0, 700.0), FRotator(0.0, 0.0, 0.0));
+		Backdrop->Box->SetBoxExtent(FVector(40000.0, 40000.0, 10.0));
+		EXPECT_TRUE(Reach->BuildWorld());
+	}
+}
+
+TEST_F(ReachSetupTest, TheSpillSheetsTakeTheirLookWithTheWorldWater)
+{
+	const TCHAR* const NativeWater = TEXT("/Game/Terrain/StreamR2/M_NativeReachWater.M_NativeReachWater");
+	const TCHAR* const SpillLook = TEXT("/Game/Terrain/StreamR2/M_BasinSpillLook.M_BasinSpillLook");
+	struct FCase
+	{
+		const TCHAR* CommandLine;
+		bool bWorldWater;
+		bool bSpillLookLoads;
+		const TCHAR* Sheets;
+	};
+	const FCase Cases[] = {
+		{TEXT("Game -BasinSpillSheets"), true, true, SpillLook},
+		{TEXT("Game"), true, true, NativeWater},
+		{TEXT("Game -BasinSpillSheets"), true, false, NativeWater},
+		// Without the world water section 1 is the stream ribbon.
+		{TEXT("Game -BasinSpillSheets"), false, true, NativeWater},
+	};
+	AddLevel();
+	FillHeightGrid([](int32, int32) { return 3600; });
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.CommandLine << (Case.bWorldWater ? " with" : " without")
+										<< " the world water, the look " << (Case.bSpillLookLoads ? "loading" : "missing"));
+		FLoadableAssets::Add<UMaterial>(NativeWater);
+		if (Case.bSpillLookLoads)
+		{
+			FLoadableAssets::Add<UMaterial>(SpillLook);
+		}
+		ANativeRiverReach* Fresh = World->SpawnActor<ANativeRiverReach>();
+		if (Case.bWorldWater)
+		{
+			// A world water model at hand, as the world water build leaves it.
+			Access::HeightGrid(*Fresh) = Access::HeightGrid(*Reach);
+			Access::WorldModel(*Fresh).Reset(new FPatchModel(1008, 1008, 0.75, true));
+		}
+		FCommandLine::Set(Case.CommandLine);
+		ASSERT_TRUE(Fresh->BuildWorld());
+		EXPECT_EQ(Access::Water(*Fresh)->GetMaterial(0), LoadObject<UMaterialInterface>(nullptr, NativeWater));
+		EXPECT_EQ(Access::Water(*Fresh)->GetMaterial(1), LoadObject<UMaterialInterface>(nullptr, Case.Sheets));
+		Fresh->Destroy();
+		FLoadableAssets::Reset();
 	}
 }
 
