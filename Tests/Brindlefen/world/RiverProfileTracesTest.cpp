@@ -53,6 +53,17 @@ TEST_F(RiverProfileTracesTest, ProfileIsTheTracedCentrelinePlusTwentyFourShaped)
 	EXPECT_NEAR(Profile[1008], RampHeight(296) + 0.05 * 712, 1e-6);
 }
 
+TEST_F(RiverProfileTracesTest, ProfileTracesReachFrom250mDownTo80mBelowZero)
+{
+	FLandscapeGridDesc Desc;
+	Desc.HeightAt = [](int32, int32 J) { return J < 100 ? -7900.0 : (J > 900 ? 24900.0 : 500.0); };
+	ASSERT_NE(SpawnLandscapeGrid(World, Desc), nullptr);
+	TArray<double> Profile;
+	ASSERT_TRUE(Access::TraceRiverProfile(*Reach, Params(), Profile));
+	EXPECT_EQ(Profile[99], -7900.0 + 24.0);
+	EXPECT_EQ(Profile[901], 24900.0 + 24.0);
+}
+
 TEST_F(RiverProfileTracesTest, ProfileTraceThatMissesFails)
 {
 	TArray<double> Profile;
@@ -98,6 +109,18 @@ TEST_F(RiverProfileTracesTest, RibbonIsTheWetPartOfTwentyOneSamplesAcrossEveryRo
 	{
 		ASSERT_GE(Vertex, Samples);
 	}
+	// The east shore of row 300 lies between its last two samples, where the depth
+	// falls from 18.5 cm to the -1 cm that keeps the band's outer samples dry.
+	const double Shore = (RiverCentreline[300] + 9) * 75.0 + 75.0 * 18.5 / 19.5;
+	double EastMost = -1e9;
+	for (int32 Index = Samples; Index < Ribbon.Vertices.Num(); ++Index)
+	{
+		if (Ribbon.Vertices[Index].Y == RowY(300))
+		{
+			EastMost = FMath::Max(EastMost, Ribbon.Vertices[Index].X);
+		}
+	}
+	EXPECT_NEAR(EastMost, Shore, 1e-9);
 }
 
 TEST_F(RiverProfileTracesTest, RibbonRowsWhoseGroundLiesAboveTheProfileShowNothing)
