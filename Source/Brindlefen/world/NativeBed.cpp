@@ -89,13 +89,12 @@ namespace
 		double Weight(int32 Ix, int32 Iy) const { return (Ix ? Fx : 1.0 - Fx) * (Iy ? Fy : 1.0 - Fy); }
 	};
 
-	/** The water at model point (G, B), in cells; the end rows take the ramp's level. */
-	FNativeWaterPoint NativeWaterSample(const FPatchModel& Model, const FNativeWindow& H, double G, double B, bool bEndRow)
+	/** The wet cells around model point (G, B): their weight W and their level sum S, cm, over the cell centres. */
+	void BlendWetCells(const FPatchModel& Model, double G, double B, double& W, double& S)
 	{
-		// The water level: the wet cells' levels blended over the cell centres.
 		const FCellBlend Blend(G, B);
-		double W = 0.0;
-		double S = 0.0;
+		W = 0.0;
+		S = 0.0;
 		for (int32 Iy = 0; Iy < 2; ++Iy)
 		{
 			for (int32 Ix = 0; Ix < 2; ++Ix)
@@ -110,8 +109,11 @@ namespace
 				}
 			}
 		}
+	}
 
-		// The ground under the point, on the window quad's triangles.
+	/** The ground under model point (G, B), on the window quad's triangles, cm. */
+	double NativeGroundAt(const FNativeWindow& H, double G, double B)
+	{
 		const int32 F = FMath::Min(FMath::FloorToInt32(G), NativeModelColumns - 1);
 		const int32 R = FMath::Min(FMath::FloorToInt32(B), NativeModelRows - 1);
 		const double U = G - F;
@@ -120,22 +122,29 @@ namespace
 		const int32 I = NativeModelFirstRow + R;
 		const double H00 = H(M, I);
 		const double H11 = H(M + 1, I + 1);
-		const double Ground = U >= V ? (1.0 - U) * H00 + (U - V) * H(M + 1, I) + V * H11
-									 : (1.0 - V) * H00 + (V - U) * H(M, I + 1) + U * H11;
-
-		double Z = Ground - DrySinkCm;
-		if (W > 1e-8)
-		{
-			// The two end rows meet the ramp's own level, where the ribbon takes over.
-			Z = bEndRow ? B * RiverRampSlopeCm + RiverRampFirstCm : S / W;
-		}
-		FNativeWaterPoint Point;
-		Point.X = G * ReachCellCm + NativeModelOriginX;
-		Point.Y = B * ReachCellCm + NativeModelOriginY;
-		Point.Z = Z;
-		Point.DepthCm = FMath::Min(Z - Ground - DrySinkCm, (W - ShoreWeight) * ReachCellCm);
-		return Point;
+		return U >= V ? (1.0 - U) * H00 + (U - V) * H(M + 1, I) + V * H11
+					  : (1.0 - V) * H00 + (V - U) * H(M, I + 1) + U * H11;
 	}
+}
+
+FNativeWaterPoint ANativeRiverReach::SampleNativeWater(double G, double B, bool bEndRow) const
+{
+	double W = 0.0;
+	double S = 0.0;
+	BlendWetCells(*NativeModel, G, B, W, S);
+	const double Ground = NativeGroundAt(FNativeWindow{NativeHeights, NativeEdits}, G, B);
+	double Z = Ground - DrySinkCm;
+	if (W > 1e-8)
+	{
+		// The two end rows meet the ramp's own level, where the ribbon takes over.
+		Z = bEndRow ? B * RiverRampSlopeCm + RiverRampFirstCm : S / W;
+	}
+	FNativeWaterPoint Point;
+	Point.X = G * ReachCellCm + NativeModelOriginX;
+	Point.Y = B * ReachCellCm + NativeModelOriginY;
+	Point.Z = Z;
+	Point.DepthCm = FMath::Min(Z - Ground - DrySinkCm, (W - ShoreWeight) * ReachCellCm);
+	return Point;
 }
 
 bool ANativeRiverReach::TraceNativeWindow(const FCollisionQueryParams& Params)
@@ -233,14 +242,13 @@ void ANativeRiverReach::BuildNativeBed()
 
 void ANativeRiverReach::RefreshNativeWater()
 {
-	const FNativeWindow H{NativeHeights, NativeEdits};
 	TArray<FNativeWaterPoint> Points;
 	Points.Reserve(SampleColumns * SampleRows);
 	for (int32 J = 0; J < SampleRows; ++J)
 	{
 		for (int32 I = 0; I < SampleColumns; ++I)
 		{
-			Points.Add(NativeWaterSample(*NativeModel, H, I * SampleStepCells, J * SampleStepCells, J == 0 || J == SampleRows - 1));
+			Points.Add(SampleNativeWater(I * SampleStepCells, J * SampleStepCells, J == 0 || J == SampleRows - 1));
 		}
 	}
 	// Room for a bed wet all over, where every triangle is kept whole.

@@ -131,6 +131,8 @@ private:
 	bool BuildNativeModel();
 	void BuildNativeBed();
 	void RefreshNativeWater();
+	/** The native bed's water at model point (G, B), in cells; the end rows take the ramp's level. */
+	FNativeWaterPoint SampleNativeWater(double G, double B, bool bEndRow) const;
 	bool BuildWorldWater(const TArray<double>& Profile);
 	/** Every probe of the height grid hits ground within 4 cm of the grid's height. */
 	bool HeightGridMatchesLandscape() const;
