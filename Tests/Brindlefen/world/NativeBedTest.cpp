@@ -150,6 +150,15 @@ TEST_F(NativeBedTest, NoWaterOnModelRowElevenDropsTheModel)
 	EXPECT_FALSE(Access::NativeModel(*Reach));
 }
 
+TEST_F(NativeBedTest, ABedExactlyAtTheLevelHoldsNoWater)
+{
+	// Window rows 43 and 44 at 784.4008333333333 cm put every bed of model row 11
+	// exactly at its level, 7.844008333333333 m.
+	MakeWindow([](int32, int32 I) { return I >= 43 ? 784.4008333333333 : 740.0; });
+	EXPECT_FALSE(TraceAndBuildModel());
+	EXPECT_FALSE(Access::NativeModel(*Reach));
+}
+
 TEST_F(NativeBedTest, WindowTraceThatMissesFails)
 {
 	// No landscape under the window at all.
@@ -217,6 +226,75 @@ TEST_F(NativeBedTest, GroundMeshFollowsTheWindowWithItsEditsAndCollides)
 	}
 	EXPECT_NEAR(Data->UV0[5 * 127 + 7].X, 0.56, 1e-12);
 	EXPECT_NEAR(Data->UV0[5 * 127 + 7].Y, 0.40, 1e-12);
+}
+
+TEST_F(NativeBedTest, WaterSamplesBlendTheWetCellsOverTheGroundOfTheWindow)
+{
+	// A bumpy window, so that every corner of a quad tells: H(m, i) = 680 + 3 (m - 106)
+	// + 2 (i - 32) + 1.5 ((m m + 3 i) mod 5) cm; every bed at 7 m.
+	TArray<double>& Heights = Access::NativeHeights(*Reach);
+	Heights.SetNum(127 * 127);
+	for (int32 I = 0; I < 127; ++I)
+	{
+		for (int32 M = 0; M < 127; ++M)
+		{
+			Heights[I * 127 + M] = 680.0 + 3.0 * (M - 106) + 2.0 * (I - 32) + 1.5 * ((M * M + 3 * I) % 5);
+		}
+	}
+	Access::NativeEdits(*Reach).Init(0.0, 127 * 127);
+	FPatchModel* Bed = new FPatchModel(20, 12, 0.75, false);
+	struct FWetCell
+	{
+		int32 L, K;
+		double Depth;
+	};
+	const FWetCell WetCells[] = {{9, 6, 0.1}, {10, 6, 0.2}, {9, 7, 0.3}, {10, 7, 0.4}, {4, 3, 0.005}, {4, 8, 0.0001},
+		{0, 5, 0.3}, {18, 5, 0.1}, {19, 5, 0.3}, {19, 11, 0.2}, {6, 0, 0.1}, {12, 2, 0.5}};
+	for (int32 K = 0; K < 12; ++K)
+	{
+		for (int32 L = 0; L < 20; ++L)
+		{
+			Bed->SetCell(L, K, 7.0, 0.0);
+		}
+	}
+	for (const FWetCell& Cell : WetCells)
+	{
+		Bed->SetCell(Cell.L, Cell.K, 7.0, Cell.Depth * 0.5625);
+	}
+	Access::NativeModel(*Reach) = TUniquePtr<FPatchModel, FPatchModelDeleter>(Bed);
+
+	struct FCase
+	{
+		const char* Name;
+		double G, B; // model cells
+		bool bEndRow;
+		double Z, DepthCm;
+	};
+	// Worked out from the cell-centre weights and the window quad's two triangles.
+	const double RampTop = 12.0 * 2.018333333333326 + 761.19;
+	const FCase Cases[] = {
+		// Weights 0.1875, 0.5625, 0.0625 and 0.1875; ground 726.875 on the quad's north-west triangle.
+		{"four wet cells", 10.25, 6.75, false, 722.5, 722.5 - 726.875 - 1.5},
+		// A wet weight of 0.5625; ground 725.75 on the quad's south-east triangle.
+		{"one wet cell of four", 12.75, 2.25, false, 750.0, 750.0 - 725.75 - 1.5},
+		{"a film shows 2 cm deep", 4.5, 3.5, false, 702.0, 702.0 - 703.5 - 1.5},
+		{"a tenth of a millimetre is dry", 4.5, 8.5, false, 713.5 - 1.5, -0.12 * 75.0},
+		{"the west edge holds its cell's water", 0.25, 5.5, false, 730.0, 730.0 - 694.375 - 1.5},
+		{"the east edge blends the last two columns", 19.25, 5.5, false, 725.0, 725.0 - 751.0 - 1.5},
+		{"the north edge blends the last two rows", 19.5, 11.25, false, 720.0, 720.0 - 765.125 - 1.5},
+		// The last quad of the window: ground 766.25.
+		{"the north end on the ramp", 19.5, 12.0, true, RampTop, RampTop - 766.25 - 1.5},
+		{"the south end on the ramp", 6.5, 0.0, true, 761.19, 761.19 - 699.5 - 1.5},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const FNativeWaterPoint Point = Access::SampleNativeWater(*Reach, Case.G, Case.B, Case.bEndRow);
+		EXPECT_EQ(Point.X, Case.G * 75.0 - 1500.0);
+		EXPECT_EQ(Point.Y, Case.B * 75.0 - 16500.0);
+		EXPECT_NEAR(Point.Z, Case.Z, 1e-9);
+		EXPECT_NEAR(Point.DepthCm, Case.DepthCm, 1e-9);
+	}
 }
 
 TEST_F(NativeBedTest, WaterMeshIsEmptyWhenEveryCellIsAtMostATenthOfAMillimetreDeep)

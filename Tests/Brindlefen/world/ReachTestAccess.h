@@ -2,6 +2,7 @@
 #pragma once
 
 #include "NativeRiverReach.h"
+#include "NativeWaterPoint.h"
 #include "SoilWeights.h"
 
 #define REACH_TEST_FIELD(Name) \
@@ -193,6 +194,10 @@ struct FReachTestAccess
 	static bool BuildNativeModel(ANativeRiverReach& Reach) { return Reach.BuildNativeModel(); }
 	static void BuildNativeBed(ANativeRiverReach& Reach) { Reach.BuildNativeBed(); }
 	static void RefreshNativeWater(ANativeRiverReach& Reach) { Reach.RefreshNativeWater(); }
+	static FNativeWaterPoint SampleNativeWater(const ANativeRiverReach& Reach, double G, double B, bool bEndRow)
+	{
+		return Reach.SampleNativeWater(G, B, bEndRow);
+	}
 	static void EmitNativeWaterTriangle(
 		const TArray<FNativeWaterPoint>& Points, FMeshSectionBuffers& Buffers, int32 I0, int32 I1, int32 I2)
 	{
