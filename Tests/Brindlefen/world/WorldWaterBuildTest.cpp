@@ -3,6 +3,7 @@
 #include "Misc/Paths.h"
 #include "RicePaddyShapes.h"
 #include "RiverCentreline.h"
+#include "TraceObstacle.h"
 #include "ValleyGrid.h"
 #include "WaterReachFixture.h"
 
@@ -206,4 +207,99 @@ TEST_F(WorldWaterBuildTest, AnEndRowWithoutWaterDestroysTheNewModel)
 	Profile[1] = Height(549, 1) - 50.0;
 	EXPECT_FALSE(Build());
 	EXPECT_EQ(Access::WorldModel(*Reach), nullptr);
+}
+
+TEST_F(WorldWaterBuildTest, AnEndExchangesWithTheOutsideOnlyThroughCellsDeeperThanOneAndAHalfCentimetres)
+{
+	enum class EEndWater
+	{
+		Dry,
+		DeepestOneCentimetre,
+		OneCellDeeper,
+	};
+	struct FCase
+	{
+		int32 Row;
+		EEndWater Water;
+		bool bBuilt;
+	};
+	const FCase Cases[] = {
+		{1007, EEndWater::Dry, false},
+		{0, EEndWater::DeepestOneCentimetre, false},
+		{1007, EEndWater::DeepestOneCentimetre, false},
+		{0, EEndWater::OneCellDeeper, true},
+		{1007, EEndWater::OneCellDeeper, true},
+	};
+	const TArray<double> Shaped = Profile;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << "row " << Case.Row << ", case " << static_cast<int32>(Case.Water));
+		// The lowest bed of the row's band.
+		const int32 Centre = 504 + RiverCentreline[Case.Row];
+		int32 Lowest = Centre - 9;
+		for (int32 X = Centre - 8; X <= Centre + 9; ++X)
+		{
+			Lowest = ExpectedBed(X, Case.Row) < ExpectedBed(Lowest, Case.Row) ? X : Lowest;
+		}
+		const double LowestBed = ExpectedBed(Lowest, Case.Row);
+		// The row's level is the mean of its two profile entries, in metres.
+		double Level = LowestBed - 0.5;
+		Access::HeightEdits(*Reach).Reset();
+		if (Case.Water == EEndWater::DeepestOneCentimetre)
+		{
+			Level = LowestBed + 0.01;
+		}
+		else if (Case.Water == EEndWater::OneCellDeeper)
+		{
+			// The lowest cell's corners 4 cm down: its neighbours go down 2 cm at most, so
+			// it alone stands 1.6 cm deep and they stay dry.
+			for (const FIntPoint& Corner : {FIntPoint(Lowest, Case.Row), FIntPoint(Lowest + 1, Case.Row),
+					 FIntPoint(Lowest, Case.Row + 1), FIntPoint(Lowest + 1, Case.Row + 1)})
+			{
+				Access::HeightEdits(*Reach).Add(Corner, -4.0);
+			}
+			Level = LowestBed - 0.04 + 0.016;
+		}
+		Profile = Shaped;
+		Profile[Case.Row] = 100.0 * Level;
+		Profile[Case.Row + 1] = 100.0 * Level;
+
+		EXPECT_EQ(Build(), Case.bBuilt);
+		if (Case.bBuilt)
+		{
+			int32 OnTheRow = 0;
+			for (const FPatchBoundary& Boundary : Access::WorldModel(*Reach)->Boundaries)
+			{
+				OnTheRow += Boundary.Cell / 1008 == Case.Row ? 1 : 0;
+			}
+			EXPECT_EQ(OnTheRow, 1);
+		}
+		else
+		{
+			EXPECT_EQ(Access::WorldModel(*Reach), nullptr);
+		}
+	}
+}
+
+TEST_F(WorldWaterBuildTest, ARowFloodedOverItsBanksHoldsWaterOnlyInTheNineteenColumnsOfItsBand)
+{
+	const int32 Row = 500;
+	const int32 Centre = 504 + RiverCentreline[Row];
+	Profile[Row] = Profile[Row + 1] = Height(Centre, Row) + 5000.0;
+	ASSERT_TRUE(Build());
+	const FPatchModel& Model = *Access::WorldModel(*Reach);
+	for (int32 X = Centre - 12; X <= Centre + 12; ++X)
+	{
+		EXPECT_EQ(Model.CellRef(X, Row).Volume > 0.0, FMath::Abs(X - Centre) <= 9) << X;
+	}
+}
+
+TEST_F(WorldWaterBuildTest, ACarvingThatFailsDestroysTheNewModel)
+{
+	FCommandLine::Set(TEXT("-BasinBuild -BasinRicePaddies"));
+	// A box over paddy tile (3, 1), clear of the probes: the tile's ground cannot be traced.
+	World->SpawnActor<ATraceObstacle>(FVector(-4725.0, -23625.0, 5000.0), FRotator(0.0, 0.0, 0.0));
+	EXPECT_FALSE(Build());
+	EXPECT_EQ(Access::WorldModel(*Reach), nullptr);
+	EXPECT_EQ(Access::RicePlants(*Reach), nullptr);
 }
