@@ -63,6 +63,9 @@ TEST_F(HeightEditsTest, AVertexRebuildsTheTileOfEveryCellItIsACornerOf)
 		{{126, 126}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
 		{{1008, 1008}, {{7, 7}}},
 		{{1008, 0}, {{7, 0}}},
+		// One past a tile border: only the cells east of it, or north of it.
+		{{127, 40}, {{1, 0}}},
+		{{40, 127}, {{0, 1}}},
 	};
 	TMap<FIntPoint, int32> Uploads;
 	for (const FCase& Case : Cases)
@@ -158,7 +161,9 @@ TEST_F(HeightEditsTest, ACarvedBaselineMovesTheBandAndAddsUpWithoutAClamp)
 
 TEST_F(HeightEditsTest, VerticesOfTheNativeBedTileKeepTheirOwnCopyOfTheOffset)
 {
-	ASSERT_TRUE(Apply({{378, 252, -25.0}, {504, 378, 12.5}, {377, 252, -5.0}, {440, 300, -25.0}, {440, 300, -25.0}}));
+	// Vertices 377 and 505 lie one column outside the tile, beside its rows.
+	ASSERT_TRUE(Apply({{378, 252, -25.0}, {504, 378, 12.5}, {377, 252, -5.0}, {440, 300, -25.0}, {440, 300, -25.0},
+		{377, 300, -5.0}, {505, 300, -5.0}}));
 	const TArray<double>& NativeEdits = Access::NativeEdits(*Reach);
 	EXPECT_EQ(NativeEdits[0], -25.0);
 	EXPECT_EQ(NativeEdits[126 * 127 + 126], 12.5);
@@ -168,7 +173,7 @@ TEST_F(HeightEditsTest, VerticesOfTheNativeBedTileKeepTheirOwnCopyOfTheOffset)
 	{
 		Sum += Value;
 	}
-	EXPECT_EQ(Sum, -62.5) << "the vertex west of the tile has no copy";
+	EXPECT_EQ(Sum, -62.5) << "the vertices beside the tile have no copy";
 	EXPECT_TRUE(Access::EditTiles(*Reach).Contains(NativeBedTile)) << "with the world water the tile is edited as any";
 }
 

@@ -234,4 +234,20 @@ TEST_F(RicePlantsTest, OnlyEditsInsideAPaddyRebuildThePlants)
 	const int32 InsideColumn = FMath::RoundToInt32(FReachTestAccess::PaddyCentreColumn(Paddy(1), 265.0));
 	ASSERT_TRUE(Apply({{100, 100, -25.0}, {InsideColumn, 265, -1.0}, {InsideColumn, 266, -1.0}}));
 	EXPECT_EQ(Plants->GetSectionCallCounts(0).Creates, 2) << "rebuilt once, however many edits lie inside";
+
+	// Inside near the rim: more than half the way from the centre to the outline.
+	FIntPoint Rim(-1, -1);
+	for (int32 Row = 244; Row <= 290 && Rim.X < 0; ++Row)
+	{
+		for (int32 Column = 475; Column <= 527 && Rim.X < 0; ++Column)
+		{
+			if (FReachTestAccess::PaddyIndexAt(Column, Row, 1.0) != -1 && FReachTestAccess::PaddyIndexAt(Column, Row, 0.5) == -1)
+			{
+				Rim = FIntPoint(Column, Row);
+			}
+		}
+	}
+	ASSERT_GE(Rim.X, 0);
+	ASSERT_TRUE(Apply({{Rim.X, Rim.Y, -1.0}}));
+	EXPECT_EQ(Plants->GetSectionCallCounts(0).Creates, 3);
 }
