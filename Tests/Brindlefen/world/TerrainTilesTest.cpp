@@ -96,6 +96,8 @@ namespace
 TEST_F(TerrainTilesTest, AnEditTileTracesItsVerticesAndMakesAnEmptyMesh)
 {
 	Access::HeightEdits(*Reach).Add(FIntPoint(126 + 5, 126 + 7), 40.0);
+	UMaterialInterface* GroundMaterial = NewObject<UMaterial>();
+	Access::Ground(*Reach)->SetMaterial(0, GroundMaterial);
 	World->ResetTraceCounts();
 	ASSERT_TRUE(Access::RebuildEditTile(*Reach, Tile));
 	EXPECT_EQ(World->GetTraceCount(EditSampleTag), 127 * 127);
@@ -117,7 +119,7 @@ TEST_F(TerrainTilesTest, AnEditTileTracesItsVerticesAndMakesAnEmptyMesh)
 	EXPECT_EQ(Mesh->GetCollisionProfileName(), FName(TEXT("BlockAll")));
 	EXPECT_TRUE(Mesh->bUseComplexAsSimpleCollision);
 	EXPECT_TRUE(Mesh->bCastShadowAsTwoSided);
-	EXPECT_EQ(Mesh->GetMaterial(0), Access::Ground(*Reach)->GetMaterial(0));
+	EXPECT_EQ(Mesh->GetMaterial(0), GroundMaterial) << "without the edit tile material, the ground's own";
 	EXPECT_EQ(Mesh->GetNumSections(), 0);
 	EXPECT_TRUE(TileComponent()->GetVisibleFlag()) << "the landscape shows until the mesh is built";
 
@@ -212,6 +214,8 @@ TEST_F(TerrainTilesTest, TheFirstBuildReplacesTheLandscapeComponentWithAMatching
 	}
 
 	ASSERT_TRUE(Access::RebuildEditTile(*Reach, Tile));
+	// Tile row 0 lies on flat ground like row 1: an edit there tells the two apart.
+	Access::HeightEdits(*Reach).Add(FIntPoint(126 + 60, 126), 30.0);
 	Access::BuildTerrainTile(*Reach, Tile);
 	UProceduralMeshComponent* Mesh = TileMesh();
 	ASSERT_NE(Mesh, nullptr);
@@ -225,6 +229,8 @@ TEST_F(TerrainTilesTest, TheFirstBuildReplacesTheLandscapeComponentWithAMatching
 	EXPECT_EQ(Section->Triangles.Num(), 126 * 126 * 6);
 	EXPECT_EQ(Mesh->GetMalformedUploadCount(), 0);
 	EXPECT_EQ(Section->Vertices[LocalIndex(3, 4)], FVector(129 * 75.0 - 37800.0, 130 * 75.0 - 37800.0, GroundAt(129, 130)));
+	EXPECT_EQ(Section->Vertices[LocalIndex(0, 60)].Z, GroundAt(126, 186)) << "the tile's first column";
+	EXPECT_EQ(Section->Vertices[LocalIndex(60, 0)].Z, GroundAt(186, 126) + 30.0) << "the tile's first row";
 	EXPECT_EQ(Section->UV0[LocalIndex(3, 4)], FVector2D(3 * 0.08, 4 * 0.08));
 
 	for (int32 Index = 0; Index < 3; ++Index)
@@ -244,11 +250,14 @@ TEST_F(TerrainTilesTest, NormalsAndSlopeColoursFollowTheGround)
 	EXPECT_EQ(Section.Normals[LocalIndex(40, 10)], FVector(0.0, 0.0, 1.0));
 	EXPECT_EQ(Section.VertexColors[LocalIndex(40, 10)], FLinearColor(0.27f, 0.31f, 0.18f, 1.0f));
 
-	// A sloped vertex, (60, 60) of the tile: central differences over 150 cm.
+	// Sloped vertices, (60, 60) and (20, 40) of the tile: central differences over 150 cm.
 	const auto Ground = [](int32 C, int32 R) { return GroundAt(126 + C, 126 + R); };
 	const FVector Expected =
 		FVector(Ground(59, 60) - Ground(61, 60), Ground(60, 59) - Ground(60, 61), 150.0).GetSafeNormal();
 	EXPECT_NEAR((Section.Normals[LocalIndex(60, 60)] - Expected).Size(), 0.0, 1e-12);
+	const FVector Other =
+		FVector(Ground(19, 40) - Ground(21, 40), Ground(20, 39) - Ground(20, 41), 150.0).GetSafeNormal();
+	EXPECT_NEAR((Section.Normals[LocalIndex(20, 40)] - Other).Size(), 0.0, 1e-12);
 	const double S = 1.0 - Expected.Z;
 	const FLinearColor Tint = Section.VertexColors[LocalIndex(60, 60)];
 	EXPECT_FLOAT_EQ(Tint.R, static_cast<float>(0.27 + 0.09 * S));
