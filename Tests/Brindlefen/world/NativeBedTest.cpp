@@ -297,6 +297,38 @@ TEST_F(NativeBedTest, WaterSamplesBlendTheWetCellsOverTheGroundOfTheWindow)
 	}
 }
 
+TEST_F(NativeBedTest, GroundNormalsTiltAlongTheRowsToo)
+{
+	// Rising 3 cm per row northward.
+	MakeWindow([](int32, int32 I) { return 740.0 + 3.0 * I; });
+	ASSERT_TRUE(TraceWindow());
+	Access::BuildNativeBed(*Reach);
+	const FProcMeshSectionData* Data = Section(Access::Ground(*Reach), 0);
+	ASSERT_NE(Data, nullptr);
+
+	// Inside the neighbours differ by 6 cm; on the south and north edges the clamped
+	// neighbour is the vertex itself.
+	const double Inner = FMath::Sqrt(6.0 * 6.0 + 150.0 * 150.0);
+	const double Edge = FMath::Sqrt(3.0 * 3.0 + 150.0 * 150.0);
+	struct FCase
+	{
+		int32 Index;
+		FVector Normal;
+	};
+	const FCase Cases[] = {
+		{60 * 127 + 60, FVector(0.0, -6.0 / Inner, 150.0 / Inner)},
+		{0 * 127 + 60, FVector(0.0, -3.0 / Edge, 150.0 / Edge)},
+		{126 * 127 + 60, FVector(0.0, -3.0 / Edge, 150.0 / Edge)},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FVector& Normal = Data->Normals[Case.Index];
+		EXPECT_NEAR(Normal.X, Case.Normal.X, 1e-12) << Case.Index;
+		EXPECT_NEAR(Normal.Y, Case.Normal.Y, 1e-12) << Case.Index;
+		EXPECT_NEAR(Normal.Z, Case.Normal.Z, 1e-12) << Case.Index;
+	}
+}
+
 TEST_F(NativeBedTest, WaterMeshIsEmptyWhenEveryCellIsAtMostATenthOfAMillimetreDeep)
 {
 	MakeWindow([](int32, int32) { return 740.0; });
@@ -336,8 +368,18 @@ TEST_F(NativeBedTest, WaterMeshOfAWetBedCoversItWholeAtTheBlendedLevels)
 	EXPECT_NEAR(Middle.Z, 50.0 * (Level5 + LevelRow6), 1e-9);
 	// Row 2 (b = 0.5) is model row 0's centre.
 	EXPECT_NEAR(FirstCornerOfRow(2).Z, 100.0 * LevelRow0, 1e-9);
-	// The first sample row is held at the ramp's start.
+	// The first sample row is held at the ramp's start, the last at its top: the second
+	// corner of the first triangle of quad row 47 is sample (1, 48).
 	EXPECT_NEAR(FirstCornerOfRow(0).Z, 761.19, 1e-9);
+	EXPECT_NEAR(Data->Vertices[3 * 2 * 80 * 47 + 1].Z, 785.41, 1e-9);
+	EXPECT_NEAR(FirstCornerOfRow(47).Z, 100.0 * LevelRow11, 1e-9) << "the row before the last blends the cells";
+	// The first quad's triangles: samples (0, 0), (1, 1), (1, 0), then (0, 0), (0, 1), (1, 1).
+	const FVector2D FirstQuad[6] = {{0, 0}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}};
+	for (int32 Corner = 0; Corner < 6; ++Corner)
+	{
+		EXPECT_EQ(Data->Vertices[Corner].X, -1500.0 + 18.75 * FirstQuad[Corner].X) << Corner;
+		EXPECT_EQ(Data->Vertices[Corner].Y, -16500.0 + 18.75 * FirstQuad[Corner].Y) << Corner;
+	}
 }
 
 TEST_F(NativeBedTest, WaterMeshStopsWhereTheWetWeightFallsBelowAnEighth)
