@@ -201,6 +201,17 @@ TEST_F(WorldWaterBuildTest, AProbeThatFindsNoGroundFailsTheBuildWithTheGridLoade
 	EXPECT_EQ(Access::WorldModel(*Reach), nullptr);
 }
 
+TEST_F(WorldWaterBuildTest, ABoxOverTheLastProbeFailsTheBuildAtThe154thTrace)
+{
+	// The last probe is vertex (923, 958); the box stands 10 m over its ground.
+	ATraceObstacle* Box = World->SpawnActor<ATraceObstacle>(
+		FVector(923 * 75.0 - 37800.0, 958 * 75.0 - 37800.0, Height(923, 958) + 1000.0), FRotator(0.0, 0.0, 0.0));
+	Box->Box->SetBoxExtent(FVector(20.0, 20.0, 20.0));
+	EXPECT_FALSE(Build());
+	EXPECT_EQ(World->GetTraceCount(FName(TEXT("CheckWorldWaterBed"))), 154);
+	EXPECT_EQ(Access::WorldModel(*Reach), nullptr);
+}
+
 TEST_F(WorldWaterBuildTest, AnEndRowWithoutWaterDestroysTheNewModel)
 {
 	Profile[0] = Height(549, 0) - 50.0;
