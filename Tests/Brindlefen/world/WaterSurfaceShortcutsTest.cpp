@@ -148,6 +148,21 @@ TEST_F(WaterSurfaceShortcutsTest, ShallowPondWithIslands)
 	EXPECT_TRUE(SameBothWays());
 }
 
+TEST_F(WaterSurfaceShortcutsTest, ShallowShoresInTheGridsCorners)
+{
+	// The fine shore's half-cell wet fractions in the cells next to the grid's first and last columns and rows.
+	ASSERT_TRUE(UseSwitches(DefaultGameSwitches));
+	for (int32 Y = 0; Y < 3; ++Y)
+	{
+		for (int32 X = 0; X < 3 - Y; ++X)
+		{
+			SetWater(X, Y, 0.22);
+			SetWater(1007 - X, 1007 - Y, 0.22);
+		}
+	}
+	EXPECT_TRUE(RebuildsAlikeWithAndWithoutShortcuts(*Reach, 100));
+}
+
 TEST(WaterSurfaceWetVolume, ComparingVolumesAgreesWithComparingDepths)
 {
 	// Around the reach's threshold and for other areas and depths, a volume at least the smallest wet volume is

@@ -178,6 +178,7 @@ TEST_F(WaterTriangleEmissionTest, WetFractionIsTheBilinearShareOfWetCells)
 	EXPECT_NEAR(Fraction(200.5, 200.5), 1.0, 1e-12) << "the centre of a wet cell among dry ones";
 	EXPECT_NEAR(Fraction(200.0, 200.5), 0.5, 1e-12);
 	EXPECT_NEAR(Fraction(200.0, 200.0), 0.25, 1e-12);
+	EXPECT_NEAR(Fraction(200.25, 200.5), 0.75, 1e-12) << "a quarter cell from the wet centre toward the dry one";
 	SetWater(199, 199, 0.2);
 	SetWater(200, 199, 0.0029);
 	EXPECT_NEAR(Fraction(200.0, 200.0), 0.5, 1e-12) << "too shallow a cell counts as dry";
