@@ -211,12 +211,20 @@ TEST_F(PieceCutTest, TrianglesLoseThePartBeyondTheNearFaceAtEveryAngle)
 		EXPECT_TRUE(IsWellFormed(Out)) << Case.Degrees << " degrees";
 		EXPECT_TRUE(WindsUpward(Out)) << Case.Degrees << " degrees";
 		int32 Outlines = 0;
+		TArray<FVector2D> Outlined;
 		for (const FWaterOutline& Outline : Context.EmittedOutlines.FindChecked(100 * 1008 + 100))
 		{
 			++Outlines;
 			EXPECT_LT(ShoelaceSum(Outline), 1e-9) << "outlines keep the triangles' winding";
+			Outlined.Append(Outline);
 		}
 		EXPECT_GE(Outlines, 1) << Case.Degrees << " degrees: one outline per emitted polygon";
+		// The outlines one after another are the emitted vertices, in order.
+		ASSERT_EQ(Outlined.Num(), Out.Vertices.Num()) << Case.Degrees << " degrees";
+		for (int32 Index = 0; Index < Outlined.Num(); ++Index)
+		{
+			EXPECT_EQ(Outlined[Index], FVector2D(Out.Vertices[Index].X, Out.Vertices[Index].Y)) << Case.Degrees;
+		}
 	}
 }
 

@@ -108,6 +108,29 @@ TEST_F(WaterTriangleEmissionTest, GroundClipKeepsThePartAboveTheGround)
 	EXPECT_EQ(Out().VertexColors[6].A, 1.0f);
 	EXPECT_TRUE(IsWellFormed(Out()));
 	EXPECT_TRUE(WindsUpward(Out()));
+
+	// A corner exactly on the ground between two wet ones ends both of its edges: it comes twice, wherever it is.
+	const FVector G(80.0, 80.0, 12.0);
+	const FVector W(80.0, 0.0, 14.0);
+	const FWaterVertex OnGround = At(G.X, G.Y, G.Z, 0.0);
+	const FWaterVertex Wet = At(W.X, W.Y, W.Z, 20.0);
+	const FVector P = Position(A);
+	const struct
+	{
+		FWaterVertex V0, V1, V2;
+		TArray<FVector> Expected;
+	} Rotations[] = {
+		{A, OnGround, Wet, {P, G, G, W}},
+		{OnGround, Wet, A, {G, W, P, G}},
+		{Wet, A, OnGround, {W, P, G, G}},
+	};
+	for (const auto& Rotation : Rotations)
+	{
+		Clear();
+		Emit(Rotation.V0, Rotation.V1, Rotation.V2);
+		EXPECT_EQ(Out().Vertices, Rotation.Expected);
+		EXPECT_EQ(Out().Triangles, (TArray<int32>{0, 1, 2, 0, 2, 3}));
+	}
 }
 
 TEST_F(WaterTriangleEmissionTest, FaceNormalPlainColourAndTextureCoordinatesWithoutTheLooks)
