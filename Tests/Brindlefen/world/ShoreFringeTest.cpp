@@ -57,6 +57,8 @@ TEST_F(ShoreFringeTest, PlainFringeIsAFlatSheetAtTheNeighboursLevel)
 	}
 	EXPECT_EQ(All.Vertices[0], FVector(100 * 75.0 - 37800.0, 100 * 75.0 - 37800.0, L));
 	EXPECT_EQ(All.Vertices[1], FVector(101 * 75.0 - 37800.0, 101 * 75.0 - 37800.0, L));
+	EXPECT_EQ(All.Vertices[2], FVector(101 * 75.0 - 37800.0, 100 * 75.0 - 37800.0, L)) << "corner 1";
+	EXPECT_EQ(All.Vertices[4], FVector(100 * 75.0 - 37800.0, 101 * 75.0 - 37800.0, L)) << "corner 3";
 	EXPECT_TRUE(WindsUpward(All));
 
 	// Only the corners shared with the wet neighbour under water: the first triangle loses its dry corner, and
@@ -98,6 +100,57 @@ TEST_F(ShoreFringeTest, PlainFringeTakesTheLowerLevelAndOnlyAgreeingSidesDecide)
 	const FMeshSectionBuffers& Both = Fringe({{100, 100}});
 	EXPECT_EQ(Both.Vertices.Num(), 6);
 	EXPECT_EQ(Both.Vertices[0].Z, Level(100, 101));
+}
+
+TEST_F(ShoreFringeTest, PlainFringeLevelComesOnlyFromWaterClearOfItsCorners)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterShoreFringe")));
+	// South water at exactly -550 cm, north water at exactly -540 cm over corners 2 and 3 at -600 cm.
+	SetWater(100, 99, 0.5, -6.0);
+	SetWater(100, 101, 0.6, -6.0);
+	ASSERT_EQ(Level(100, 99), -550.0);
+	ASSERT_EQ(Level(100, 101), -540.0);
+	const struct
+	{
+		double SouthCornersCm;
+		double Expected;
+	} Cases[] = {
+		{-551.4, -540.0},
+		{-551.5, -540.0}, // exactly 1.5 cm under the south water: still not clear of it
+		{-551.6, -550.0},
+	};
+	for (const auto& Case : Cases)
+	{
+		SetGround(100, 100, Case.SouthCornersCm);
+		SetGround(101, 100, Case.SouthCornersCm);
+		const FMeshSectionBuffers& Out = Fringe({{100, 100}});
+		ASSERT_FALSE(Out.Vertices.IsEmpty()) << Case.SouthCornersCm;
+		for (const FVector& V : Out.Vertices)
+		{
+			EXPECT_EQ(V.Z, Case.Expected) << Case.SouthCornersCm;
+		}
+	}
+}
+
+TEST_F(ShoreFringeTest, PlainFringeCornersUnderWaterByMoreThanAThousandthOfAMillimetre)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterShoreFringe")));
+	// Only the east neighbour is wet and it sets the level; corners 0 and 3 lie 10 cm under it, and its own
+	// corners 1 and 2 only just: the sheet reaches toward it only when they count as under water.
+	SetWater(101, 100, 0.5, -6.0);
+	SetGround(100, 100, -561.5);
+	SetGround(100, 101, -561.5);
+	const struct
+	{
+		double Depth;
+		bool bSheet;
+	} Cases[] = {{0.00007, false}, {0.0002, true}};
+	for (const auto& Case : Cases)
+	{
+		SetGround(101, 100, -551.5 - Case.Depth);
+		SetGround(101, 101, -551.5 - Case.Depth);
+		EXPECT_EQ(Fringe({{100, 100}}).Vertices.IsEmpty(), !Case.bSheet) << Case.Depth;
+	}
 }
 
 TEST_F(ShoreFringeTest, NoFringeAcrossAClosedPieceOrTheClosedDemoDam)
@@ -166,6 +219,50 @@ TEST_F(ShoreFringeTest, StitchedEdgesAreTheNeighboursOwnVertices)
 	EXPECT_TRUE(WindsUpward(Access::WaterSurfaceTables(*Reach).Emit.SurfaceBuffers));
 }
 
+TEST_F(ShoreFringeTest, StitchedTrianglesFollowTheSidesInUse)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterStitchedShore")));
+	// Water on any one side puts its two corners under water, and corner 0 or 2 with them: a part of each
+	// triangle, one of them cut to its wet corner.
+	for (const FIntPoint& Neighbour : {FIntPoint(100, 99), FIntPoint(101, 100), FIntPoint(100, 101), FIntPoint(99, 100)})
+	{
+		SetWater(Neighbour.X, Neighbour.Y, 0.3);
+		EXPECT_EQ(Fringe({{100, 100}}).Vertices.Num(), 4 + 3) << Neighbour.X << ", " << Neighbour.Y;
+		SetWater(Neighbour.X, Neighbour.Y, 0.0);
+	}
+
+	// From two opposite sides every corner is under water: both triangles whole, over the diagonal from corner 0.
+	SetWater(100, 99, 0.3);
+	SetWater(100, 101, 0.3);
+	const auto At = [](int32 I, int32 J) { return FVector2D(I * 75.0 - 37800.0, J * 75.0 - 37800.0); };
+	const FMeshSectionBuffers& Both = Fringe({{100, 100}});
+	TArray<FVector2D> Corners;
+	for (const FVector& V : Both.Vertices)
+	{
+		Corners.Add(FVector2D(V.X, V.Y));
+	}
+	EXPECT_EQ(Corners, (TArray<FVector2D>{At(100, 100), At(101, 101), At(101, 100), At(100, 100), At(100, 101),
+						   At(101, 101)}));
+
+	// North water that reaches only corner 3, corner 2 standing dry, and a pool beyond corner 1: corners 0 and 2
+	// are dry, so only the second triangle comes, though the pool puts corner 1 under water.
+	SetWater(100, 99, 0.0);
+	SetGround(101, 101, -570.0);
+	SetWater(101, 99, 0.3);
+	ASSERT_GT(Vertex(101, 100, 100, 100).DepthAboveGround, 0.0);
+	EXPECT_EQ(Fringe({{100, 100}}).Vertices.Num(), 3);
+
+	// The same turned round: south water that reaches only corner 1, and a pool beyond corner 3.
+	SetWater(100, 101, 0.0);
+	SetWater(101, 99, 0.0);
+	SetGround(101, 101, BaseGroundCm);
+	SetWater(100, 99, 0.3);
+	SetGround(100, 100, -570.0);
+	SetWater(99, 101, 0.3);
+	ASSERT_GT(Vertex(100, 101, 100, 100).DepthAboveGround, 0.0);
+	EXPECT_EQ(Fringe({{100, 100}}).Vertices.Num(), 3);
+}
+
 TEST_F(ShoreFringeTest, StitchedFringeGivesWayWhereTheNeighboursDisagree)
 {
 	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterStitchedShore")));
@@ -183,6 +280,44 @@ TEST_F(ShoreFringeTest, StitchedFringeGivesWayWhereTheNeighboursDisagree)
 	EXPECT_FALSE(Fringe({{100, 100}}).Vertices.IsEmpty());
 	PlaceGridPiece(100, 100, 101, 100);
 	EXPECT_TRUE(Fringe({{100, 100}}).Vertices.IsEmpty());
+
+	// The same from the other side: west water puts corner 0 under water, and the south water is walled off.
+	Access::BarrierPieces(*Reach).Reset();
+	SetWater(101, 100, 0.0);
+	SetWater(99, 100, 0.3);
+	EXPECT_FALSE(Fringe({{100, 100}}).Vertices.IsEmpty());
+	PlaceGridPiece(100, 99, 100, 100);
+	EXPECT_TRUE(Fringe({{100, 100}}).Vertices.IsEmpty());
+}
+
+TEST_F(ShoreFringeTest, StitchedCornersAgreeWithinAQuarterMillimetreAndFourCentimetresOverTheLevel)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterStitchedShore")));
+	// Water at -550 cm south and east of the fringe cell and, behind a wall, south-east of it. Seen from the
+	// south, corner 1 also averages the south-east cell; seen from the east it does not, so the two sides
+	// put it a third of the south-east cell's extra height apart.
+	SetWater(100, 99, 0.5, -6.0);
+	SetWater(101, 100, 0.5, -6.0);
+	PlaceGridPiece(101, 99, 101, 100);
+	const struct
+	{
+		double ExtraCm;
+		bool bFringe;
+	} Apart[] = {{0.06, true}, {0.12, false}};
+	for (const auto& Case : Apart)
+	{
+		SetWater(101, 99, 0.5 + Case.ExtraCm / 100.0, -6.0);
+		ASSERT_NEAR(Vertex(101, 100, 100, 99).Z - Vertex(101, 100, 101, 100).Z, Case.ExtraCm / 3.0, 1e-9);
+		EXPECT_EQ(Fringe({{100, 100}}).Vertices.IsEmpty(), !Case.bFringe) << Case.ExtraCm;
+	}
+
+	// Corner 0 seen from the south averages a cell 8 cm higher: exactly 4 cm over the south water, still drawn.
+	Access::BarrierPieces(*Reach).Reset();
+	SetWater(101, 99, 0.0);
+	SetWater(101, 100, 0.0);
+	SetWater(99, 99, 0.58, -6.0);
+	ASSERT_EQ(Vertex(100, 100, 100, 99).Z, Level(100, 99) + 4.0);
+	EXPECT_FALSE(Fringe({{100, 100}}).Vertices.IsEmpty());
 }
 
 TEST_F(ShoreFringeTest, StitchedCornersOfTheFringeCellItselfStayAtTheLevelWithoutFlow)
@@ -205,6 +340,7 @@ TEST_F(ShoreFringeTest, StitchedCornersOfTheFringeCellItselfStayAtTheLevelWithou
 			bFound = true;
 			EXPECT_EQ(Out.Vertices[Index].Z, Level(100, 99));
 			EXPECT_EQ(Out.VertexColors[Index].R, 0.5f) << "no flow";
+			EXPECT_EQ(Out.VertexColors[Index].G, 0.5f) << "no flow";
 			EXPECT_EQ(Out.VertexColors[Index].B, 0.0f) << "no foam";
 		}
 	}
