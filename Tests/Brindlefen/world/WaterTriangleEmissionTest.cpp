@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -238,6 +239,14 @@ TEST_F(WaterTriangleEmissionTest, FineShoreKeepsThePartsOverWetEnoughCells)
 	EXPECT_NEAR(Out().Vertices[0].Y, Crossing.Y, 1e-9);
 	EXPECT_NEAR(Out().VertexColors[0].A, Crossing.DepthAboveGround / 90.0, 1e-6)
 		<< "the crossing's depth is interpolated, not set to 0";
+	// The other parts, in order: from the centre, from the midpoint of the edge from corner 1 to corner 0, and the
+	// middle one from the centre again; each part's first kept point starts its fan.
+	const FWaterVertex Midpoint = Lerp(V[1], V[0], 0.5);
+	for (const auto& [Index, Start] : {std::pair(6, Centre), std::pair(12, Midpoint), std::pair(18, Centre)})
+	{
+		EXPECT_NEAR(Out().Vertices[Index].X, Start.X, 1e-9) << Index;
+		EXPECT_NEAR(Out().Vertices[Index].Y, Start.Y, 1e-9) << Index;
+	}
 }
 
 TEST_F(WaterTriangleEmissionTest, FineShoreLeavesSomeTrianglesWhole)
@@ -265,6 +274,21 @@ TEST_F(WaterTriangleEmissionTest, FineShoreLeavesSomeTrianglesWhole)
 		}
 	}
 	EXPECT_EQ(RefinedTriangles(200, 100, 5.0), 1);
+
+	// A block of 2 x 2 cells, the triangle in its south-west cell: only the first corner, at 0.25, is below 0.4.
+	// Its sub-triangle loses that corner (a fan of 2) and the other three stay whole.
+	for (const FIntPoint& Cell : {FIntPoint(600, 100), FIntPoint(601, 100), FIntPoint(600, 101), FIntPoint(601, 101)})
+	{
+		SetWater(Cell.X, Cell.Y, 0.2);
+	}
+	EXPECT_EQ(RefinedTriangles(600, 100, 5.0), 2 + 1 + 1 + 1);
+	// The same block, the triangle in the cell north-east of it: only the far corner, at 0.25, is below 0.4, and
+	// the first corner lies amid the block.
+	for (const FIntPoint& Cell : {FIntPoint(699, 99), FIntPoint(700, 99), FIntPoint(699, 100)})
+	{
+		SetWater(Cell.X, Cell.Y, 0.2);
+	}
+	EXPECT_EQ(RefinedTriangles(700, 100, 5.0), 1 + 2 + 1 + 1);
 
 	// Far from any water every part lies below 0.4 and nothing is emitted.
 	Clear();
