@@ -172,6 +172,11 @@ TEST(WaterPolygonClipTest, ConvexOutlineSubtractionLeavesMissedPolygonsWhole)
 		{"all of it", {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}, 1.0, 0.0, 0},
 		// A repeated corner gives an edge without direction, which is passed over.
 		{"with a repeated corner", {{5, -1}, {11, -1}, {11, -1}, {11, 11}, {5, 11}}, 1.0, 50.0, 1},
+		// So is an edge of 7e-6 each way, here off the line of the next: that next edge, tilted by it, takes a
+		// sliver of 8/3 x 7e-6 under y = 6 with the outline, and the L still comes in two pieces.
+		{"with a corner doubled a hair off", {{6, 6}, {6 + 7e-6, 6 - 7e-6}, {12, 6}, {12, 12}, {6, 12}}, 1.0,
+			84.0 - 8.0 / 3.0 * 7e-6, 2},
+		{"missed, though the lines of two edges cross it", {{11, 5}, {15, 5}, {11, 9}}, 1.0, 100.0, 1},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -211,6 +216,14 @@ TEST(WaterPolygonClipTest, PieceSlabIsRemovedOnlyUnderTheCrestBetweenTheEndsAndF
 	EXPECT_NEAR(Remaining(10, -40, 20, 40, 50.0), 450.0, 1e-9) << "the crest's own height still belongs to it";
 	EXPECT_NEAR(Remaining(10, -40, 20, 40, 50.5), 800.0, 1e-9) << "water above the crest is kept";
 	EXPECT_NEAR(Remaining(10, 20, 20, 40, 0.0), 200.0, 1e-9) << "beside the slab";
+
+	// Beyond the second end and through the crest's height: missed, so kept whole, not in the crest's two parts.
+	const FWaterPolygon Beyond({At(110, 0, 40), At(120, 0, 40), At(120, 10, 60), At(110, 10, 60)});
+	FWaterPolygonList List;
+	List.Add(Beyond);
+	SubtractPieceSlab(List, Cut);
+	ASSERT_EQ(List.Num(), 1);
+	EXPECT_EQ(std::memcmp(List[0].GetData(), Beyond.GetData(), sizeof(FWaterVertex) * 4), 0);
 }
 
 TEST(WaterPolygonClipTest, OwnSideCutRemovesThePieceBodyAndBeyondButBreaksWhatItMisses)
@@ -256,6 +269,14 @@ TEST(WaterPolygonClipTest, SpillCrestRemovesTheWaterAtOrAboveTheTopWhicheverWayT
 		EXPECT_NEAR(Remaining(60.0), 30.0 * 75.0, 1e-9);
 		EXPECT_NEAR(Remaining(49.99), 50.0 * 75.0, 1e-9) << "below the top";
 	}
+
+	// Beside the footprint, across the line of its edge at y = 75: the crest keeps none of a polygon whole, so
+	// it comes out in the two parts that line made.
+	FWaterPolygonList List;
+	List.Add(FWaterPolygon({At(40, 70, 60.0), At(60, 70, 60.0), At(60, 80, 60.0), At(40, 80, 60.0)}));
+	SubtractSpillCrest(List, Forward);
+	EXPECT_EQ(List.Num(), 2);
+	EXPECT_NEAR(Area(List), 200.0, 1e-9);
 }
 
 TEST(WaterPolygonClipTest, ShoelaceSumIsTwiceTheSignedArea)
