@@ -87,6 +87,7 @@ TEST_P(PatchStepModes, FacesRaiseCrestsButNeverBelowTheHigherBed)
 	const FCase Cases[] = {
 		{"no face", 0, 1, 0, 0, std::nullopt, 0.125},
 		{"equal levels", 0, 1, 0.5, 0.5, std::nullopt, 0.0},
+		{"into a dry first cell", 0, 0, 0, 1, std::nullopt, -0.125},
 		{"wall above both levels", 0, 1, 0, 0, FPatchFace{2, 2, 0}, 0.0},
 		{"open gate", 0, 1, 0, 0, FPatchFace{2, -100, 1}, 0.125},
 		{"low wall", 0, 1, 0, 0, FPatchFace{0.5, 0.5, 0}, 0.0625},
@@ -268,7 +269,8 @@ TEST(PatchStepSparse, CellsDriedBetweenStepsAreDroppedByTheNextStep)
 	Model.Step(0.125);
 	ASSERT_EQ(Model.Active, (FIndices{0, 1}));
 	Model.TakeVolume(0, 1.0);
-	Model.SetCell(1, 0, 0.0, 0.0);
+	// Exactly the threshold is dry.
+	Model.SetCell(1, 0, 0.0, 1e-8);
 	EXPECT_EQ(Model.Active, (FIndices{0, 1}));
 	Model.Step(0.125);
 	EXPECT_EQ(Model.Touched, (FIndices{0, 1}));
