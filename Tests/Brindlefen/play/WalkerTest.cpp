@@ -290,12 +290,17 @@ namespace
 		double HeightDeltaCm;
 	};
 
+	// A frame of 1/60 s at 75 cm/s, in single precision: the float nearest 1/60
+	// (0.01666666753590107) times 75, rounded to a float. Worked in double it
+	// would be 1.2500000651925802.
+	constexpr double FrameHeightCm = 1.2500001192092896;
+
 	const FShiftCase ShiftCases[] = {
-		{"ToolTakesShiftW", true, &EKeys::W, false, false, false, false, 1.25},
-		{"ToolTakesShiftWWhileStrafing", true, &EKeys::W, true, false, false, true, 1.25},
-		{"ToolTakesShiftS", true, &EKeys::S, false, false, false, false, -1.25},
-		{"ToolRefusesShiftW", false, &EKeys::W, false, true, false, false, 1.25},
-		{"ToolRefusesShiftS", false, &EKeys::S, false, false, true, false, -1.25},
+		{"ToolTakesShiftW", true, &EKeys::W, false, false, false, false, FrameHeightCm},
+		{"ToolTakesShiftWWhileStrafing", true, &EKeys::W, true, false, false, true, FrameHeightCm},
+		{"ToolTakesShiftS", true, &EKeys::S, false, false, false, false, -FrameHeightCm},
+		{"ToolRefusesShiftW", false, &EKeys::W, false, true, false, false, FrameHeightCm},
+		{"ToolRefusesShiftS", false, &EKeys::S, false, false, true, false, -FrameHeightCm},
 	};
 
 	class FShiftTest : public FWalkerTest, public ::testing::WithParamInterface<FShiftCase>
@@ -330,7 +335,7 @@ TEST_P(FShiftTest, ShiftWithWOrSGoesToTheToolFirst)
 			++Adjusts;
 			EXPECT_EQ(Call.WheelSteps, 0.0);
 			EXPECT_FALSE(Call.bFineSteps);
-			EXPECT_FLOAT_EQ(Call.HeightDeltaCm, Case.HeightDeltaCm);
+			EXPECT_EQ(Call.HeightDeltaCm, Case.HeightDeltaCm);
 		}
 	}
 	EXPECT_EQ(Adjusts, 30);
