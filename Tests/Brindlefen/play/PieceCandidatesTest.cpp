@@ -204,4 +204,13 @@ TEST_F(PieceCandidatesTest, AnEndNearTheMiddleOfAWallMakesATJunction)
 	const FBarrierPiece AtEnd = Free(NearEnd + Heading(90.0) * 37.5);
 	EXPECT_TRUE(AtEnd.bRightAngleLocked);
 	EXPECT_EQ(AtEnd.EndA, VertexAt(99, 100));
+
+	// A second wall's end sqrt(116) cm from end A beats the junction 10 cm away:
+	// the junction's squared distance carries 25 more.
+	const FVector2D OtherEnd = EndA + FVector2D(10.0, 4.0);
+	PlaceFree(OtherEnd, OtherEnd + FVector2D(75.0, 0.0), 790.0);
+	const FBarrierPiece AtOtherEnd = Free(EndA + Heading(90.0) * 37.5);
+	EXPECT_TRUE(AtOtherEnd.bRightAngleLocked);
+	EXPECT_EQ(AtOtherEnd.EndA, OtherEnd);
+	EXPECT_EQ(AtOtherEnd.EndB, OtherEnd + FVector2D(0.0, 75.0));
 }
