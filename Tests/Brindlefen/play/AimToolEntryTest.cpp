@@ -66,6 +66,10 @@ TEST_F(AimToolEntryTest, HoldWaitsForThePaintTimeWithoutTracing)
 	EXPECT_TRUE(TellAtGround(EAimMode::Hold, OnGround(310.5, 400.1)));
 	EXPECT_EQ(AimTraces(), Traces);
 	EXPECT_TRUE(Access::HeightEdits(*Reach).IsEmpty());
+	// From the paint time on it traces again.
+	FPlatformTime::SetSeconds(Access::NextPaintTime(*Reach));
+	EXPECT_TRUE(TellAtGround(EAimMode::Hold, OnGround(310.5, 400.1)));
+	EXPECT_EQ(AimTraces(), Traces + 1);
 }
 
 TEST_F(AimToolEntryTest, ARightClickWithTheGradingToolsDoesNothing)

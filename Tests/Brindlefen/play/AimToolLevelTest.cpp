@@ -60,6 +60,17 @@ TEST_F(AimToolLevelTest, HoldingPaintsStrokesFromTheLastPaintedPoint)
 	ASSERT_TRUE(TellDown(EAimMode::Hold, 308.0, 403.0));
 	EXPECT_FALSE(Edited(305, 402)) << "a stroke from the last point would have reached it";
 	EXPECT_TRUE(Edited(308, 403));
+
+	// Below both limits a stroke: a height step of 200 cm, then a move of 400 cm.
+	WaitForThePaintTime();
+	const double LastZ = Access::LastPaintPoint(*Reach).Z;
+	Access::LastPaintPoint(*Reach) = At(308.0 - 100.0 / 75.0, 410.0, LastZ - 200.0);
+	ASSERT_TRUE(TellDown(EAimMode::Hold, 308.0, 410.0));
+	EXPECT_TRUE(Edited(305, 410)) << "a dab at the aim would not reach it";
+	WaitForThePaintTime();
+	Access::LastPaintPoint(*Reach) = At(308.0 - 400.0 / 75.0, 420.0, LastZ);
+	ASSERT_TRUE(TellDown(EAimMode::Hold, 308.0, 420.0));
+	EXPECT_TRUE(Edited(304, 420)) << "a dab at the aim would not reach it";
 }
 
 TEST_F(AimToolLevelTest, OffTheGroundTheNextStrokeStartsAfresh)
