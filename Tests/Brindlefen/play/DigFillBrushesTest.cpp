@@ -87,6 +87,13 @@ TEST_F(DigFillBrushesTest, HardBrushEditsTheFourCornersOfTheHitCell)
 	EXPECT_EQ(Offset(300, 200), -25.0) << "one fill and two digs";
 	EXPECT_EQ(Offset(301, 201), -25.0);
 	EXPECT_EQ(Access::HeightEdits(*Reach).Num(), 8);
+
+	// The grid's first cell: its corners on row and column 0 too.
+	EXPECT_TRUE(Reach->DigAt(At(0.2, 0.7)));
+	for (const FIntPoint Corner : {FIntPoint(0, 0), FIntPoint(1, 0), FIntPoint(0, 1), FIntPoint(1, 1)})
+	{
+		EXPECT_EQ(Offset(Corner.X, Corner.Y), -25.0) << Corner.X << ", " << Corner.Y;
+	}
 }
 
 TEST_F(DigFillBrushesTest, ABrushRefusesBeforeTheWorldIsBuiltAndOutsideTheGrid)
