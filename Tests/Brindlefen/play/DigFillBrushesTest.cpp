@@ -86,6 +86,11 @@ TEST_F(DigFillBrushesTest, HardBrushEditsTheFourCornersOfTheHitCell)
 	EXPECT_TRUE(Reach->DigAt(At(300.5, 200.5)));
 	EXPECT_EQ(Offset(300, 200), -25.0) << "one fill and two digs";
 	EXPECT_EQ(Offset(301, 201), -25.0);
+	for (int32 Click = 0; Click < 10; ++Click)
+	{
+		EXPECT_TRUE(Reach->DigAt(At(300.5, 200.5)));
+	}
+	EXPECT_EQ(Offset(300, 200), -250.0) << "a play edit stops 250 cm below the ground as loaded";
 	EXPECT_EQ(Access::HeightEdits(*Reach).Num(), 8);
 
 	// The grid's first cell: its corners on row and column 0 too.
