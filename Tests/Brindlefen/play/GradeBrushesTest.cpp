@@ -90,6 +90,14 @@ TEST_F(GradeBrushesTest, ASmoothClickPullsAtMost18Cm)
 	ASSERT_TRUE(Access::ApplySmoothBrush(*Reach, At(300.2, 400.1)));
 	EXPECT_EQ(Offset(300, 400), 82.0) << "within 0.7 of the aim the whole pull";
 	EXPECT_NEAR(Offset(301, 400), 16.25 * Weight(FMath::Sqrt(0.8 * 0.8 + 0.01), 0.7), 1e-9);
+
+	// Spikes in the last column and the last row of the window, 2.47 from the aim, still sink a little.
+	Raise(503, 500, 100.0);
+	Raise(500, 503, 100.0);
+	ASSERT_TRUE(Access::ApplySmoothBrush(*Reach, At(500.6, 500.6)));
+	const double Edge = 100.0 - 18.0 * Weight(FMath::Sqrt(2.4 * 2.4 + 0.6 * 0.6), 0.7);
+	EXPECT_NEAR(Offset(503, 500), Edge, 1e-9);
+	EXPECT_NEAR(Offset(500, 503), Edge, 1e-9);
 }
 
 TEST_F(GradeBrushesTest, OneClickReadsTheGroundBeforeItChangesAny)
