@@ -100,6 +100,18 @@ TEST_F(GradeBrushesTest, ASmoothClickPullsAtMost18Cm)
 	EXPECT_NEAR(Offset(500, 503), Edge, 1e-9);
 }
 
+TEST_F(GradeBrushesTest, ASmoothEditIsAPlayEdit)
+{
+	// Pulled up by 18 toward higher neighbours, 240 cm above the ground as loaded stops at 250.
+	Raise(700, 700, 240.0);
+	for (const FIntPoint Neighbour : {FIntPoint(699, 700), FIntPoint(701, 700), FIntPoint(700, 699), FIntPoint(700, 701)})
+	{
+		Raise(Neighbour.X, Neighbour.Y, 300.0);
+	}
+	ASSERT_TRUE(Access::ApplySmoothBrush(*Reach, At(700.0, 700.0)));
+	EXPECT_EQ(Offset(700, 700), 250.0);
+}
+
 TEST_F(GradeBrushesTest, OneClickReadsTheGroundBeforeItChangesAny)
 {
 	Raise(300, 400, 10.0);
