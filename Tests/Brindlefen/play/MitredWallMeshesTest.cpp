@@ -196,6 +196,18 @@ TEST_F(MitredWallMeshesTest, OnlyWallsAtOneCrestJoin)
 	ExpectMitred(Close, 2);
 }
 
+TEST_F(MitredWallMeshesTest, EndsWithin008CmInXAndYMeet)
+{
+	const FBarrierKey West = WestWall();
+	const FBarrierKey Apart = PlaceFree(Joint + FVector2D(0.09, 0.0), VertexAt(101, 101), Crest);
+	ExpectPlainBlock(West);
+	ExpectPlainBlock(Apart);
+	ASSERT_TRUE(Access::RemovePiece(*Reach, Apart));
+	const FBarrierKey Near = PlaceFree(Joint + FVector2D(0.07, -0.07), VertexAt(101, 101), Crest);
+	ExpectMitred(West, 2);
+	ExpectMitred(Near, 1);
+}
+
 TEST_F(MitredWallMeshesTest, AThirdWallAtAJointSquaresAllThree)
 {
 	const FBarrierKey West = WestWall();
