@@ -185,6 +185,19 @@ TEST_F(MitredWallMeshesTest, WallsMeetingAtLessThanAbout69DegreesStaySquare)
 	}
 }
 
+TEST_F(MitredWallMeshesTest, AWallFoldedBackOverAnotherStaysSquare)
+{
+	// A diagonal wall and one running back over it from its end: the second takes the other corner's
+	// faces, and the two meet at both ends at an angle of 0.
+	const FVector2D Start = VertexAt(100, 100);
+	const FVector2D End = Start + FVector2D(1.0, 1.0) * (75.0 / FMath::Sqrt(2.0));
+	const FBarrierKey Out = PlaceFree(Start, End, Crest);
+	const FBarrierKey Back = PlaceFree(End, Start, Crest);
+	ASSERT_NE(TArray<FBarrierKey>(Stored(Out).BlockedFaces), TArray<FBarrierKey>(Stored(Back).BlockedFaces));
+	ExpectPlainBlock(Out);
+	ExpectPlainBlock(Back);
+}
+
 TEST_F(MitredWallMeshesTest, OnlyWallsAtOneCrestJoin)
 {
 	const FBarrierKey West = WestWall();
