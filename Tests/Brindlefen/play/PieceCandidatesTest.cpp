@@ -153,6 +153,46 @@ TEST_F(PieceCandidatesTest, AHeadingSquareToAWallTurnsToItsNormal)
 	EXPECT_TRUE(Refused.bRightAngleLocked);
 	EXPECT_EQ(Refused.EndB, VertexAt(101, 101));
 	EXPECT_FALSE(Access::CanPlacePiece(*Reach, Refused));
+
+	// A wall whose end lies 30 cm from the candidate's, farther than the first's 20: its right angle can be
+	// placed, and that wins.
+	const FVector2D OtherEnd = WallEnd + FVector2D(50.0, 0.0);
+	PlaceFree(OtherEnd, OtherEnd + FVector2D(75.0, 0.0), 790.0);
+	const FBarrierPiece Accepted = Free(Aim);
+	EXPECT_TRUE(Accepted.bRightAngleLocked);
+	EXPECT_EQ(Accepted.EndA, OtherEnd);
+	EXPECT_EQ(Accepted.EndB, OtherEnd + FVector2D(0.0, 75.0));
+	EXPECT_TRUE(Access::CanPlacePiece(*Reach, Accepted));
+}
+
+TEST_F(PieceCandidatesTest, AtAJointOfTwoWallsTheFirstPlacedGivesTheCrest)
+{
+	// Two walls in line at different crests, meeting at Joint: every snap there is as near to both.
+	const FVector2D Joint = VertexAt(101, 100);
+	PlaceFree(VertexAt(100, 100), Joint, 790.0);
+	PlaceFree(Joint, VertexAt(102, 100), 820.0);
+	const FVector2D EndA = Joint + FVector2D(5.0, 10.0);
+
+	Access::ToolHeading(*Reach) = 90.0;
+	const FBarrierPiece Square = Free(EndA + Heading(90.0) * 37.5);
+	EXPECT_TRUE(Square.bRightAngleLocked);
+	EXPECT_EQ(Square.EndA, Joint);
+	EXPECT_EQ(Square.TopCm, 790.0);
+
+	Access::ToolHeading(*Reach) = 45.0;
+	const FBarrierPiece Along = Free(EndA + Heading(45.0) * 37.5);
+	EXPECT_TRUE(Along.bEndSnapped);
+	EXPECT_FALSE(Along.bRightAngleLocked);
+	EXPECT_EQ(Along.EndA, Joint);
+	EXPECT_EQ(Along.TopCm, 790.0);
+
+	// The right angle's face taken: the refused one comes from the first wall too.
+	ASSERT_TRUE(Access::PlacePiece(*Reach, GridCandidate({101, 100, 1}, 790.0)));
+	Access::ToolHeading(*Reach) = 90.0;
+	const FBarrierPiece Refused = Free(EndA + Heading(90.0) * 37.5);
+	EXPECT_TRUE(Refused.bRightAngleLocked);
+	EXPECT_FALSE(Access::CanPlacePiece(*Reach, Refused));
+	EXPECT_EQ(Refused.TopCm, 790.0);
 }
 
 TEST_F(PieceCandidatesTest, ARefusedRightAngleWinsOverAnAcceptedContinuation)
