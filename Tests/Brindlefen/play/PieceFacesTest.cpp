@@ -35,6 +35,7 @@ TEST_F(PieceFacesTest, FacesAlongTheGridEdgesNearestTheSegment)
 		// Diagonal neighbours, nothing placed: the corner nearer the line, the first on a tie.
 		{"diagonal up, tie", 100.0, 100.0, 101.0, 101.0, {{100, 100, 0}, {101, 100, 1}}},
 		{"diagonal down, tie", 100.0, 101.0, 101.0, 100.0, {{100, 101, 0}, {101, 100, 1}}},
+		{"diagonal up, ends given backwards", 101.0, 101.0, 100.0, 100.0, {{100, 100, 0}, {101, 100, 1}}},
 		{"diagonal, nearer the upper corner", 100.0, 100.0, 100.7, 100.9, {{100, 100, 1}, {100, 101, 0}}},
 		{"diagonal at 30 degrees", 101.0, 100.0, 101.0 + 0.8660254037844386, 100.5, {{101, 100, 0}, {102, 100, 1}}},
 		// Longer segments walk the edges, stepping to the neighbour nearer the line (columns on ties).
