@@ -35,7 +35,10 @@ namespace
 			EXPECT_NEAR(Scale.X, SizeCm.X * 0.01, 1e-12) << What;
 			EXPECT_NEAR(Scale.Y, SizeCm.Y * 0.01, 1e-12) << What;
 			EXPECT_NEAR(Scale.Z, SizeCm.Z * 0.01, 1e-12) << What;
-			EXPECT_NEAR(Mesh->GetComponentRotation().Yaw, Yaw, 1e-9) << What;
+			const FRotator Rotation = Mesh->GetComponentRotation();
+			EXPECT_NEAR(Rotation.Yaw, Yaw, 1e-9) << What;
+			EXPECT_EQ(Rotation.Pitch, 0.0) << What;
+			EXPECT_EQ(Rotation.Roll, 0.0) << What;
 			// The box covers the block exactly.
 			const FVector Extent = Box->GetScaledBoxExtent();
 			EXPECT_NEAR(Extent.X, SizeCm.X / 2.0, 1e-9) << What;
@@ -91,7 +94,7 @@ TEST_F(PiecePlacementTest, AGridWallReaches260CmUnderTheLowerBaseGround)
 	ExpectBlock(Across.BlockMeshes[0].Get(), Across.BlockBoxes[0].Get(), FVector(VertexCm(200), VertexCm(300.5), 610.0),
 		FVector(75.0, 36.0, 340.0), 90.0, "column wall");
 
-	// A high crest over the ground: 15 cm under the crest, not 260 under the ground.
+	// A high crest over the ground: still 260 cm under the ground, far below 15 cm under the crest.
 	ASSERT_TRUE(Access::PlacePiece(*Reach, GridCandidate({201, 301, 0}, 430.0 + 700.0 - 10.0)));
 	EXPECT_EQ(Stored({201, 301, 0}).BlockHeightCm, 1120.0 - 450.0);
 
@@ -109,6 +112,13 @@ TEST_F(PiecePlacementTest, TheBaseGroundLeavesThePlayersEditsOut)
 	Access::HeightEdits(*Reach).Add(FIntPoint(200, 300), 1300.0 - 100.0);
 	ASSERT_TRUE(Access::PlacePiece(*Reach, GridCandidate(RowFace, 780.0)));
 	EXPECT_EQ(Stored(RowFace).BlockHeightCm, 340.0);
+
+	// Dug 250 cm at (200, 302), a free wall there with its crest at 400, more than 245 under the carved
+	// ground: 15 cm under its crest is the lower bottom.
+	Access::HeightEdits(*Reach).Add(FIntPoint(200, 302), 1310.0 - 250.0);
+	const FBarrierKey Low = PlaceFree(VertexAt(200, 302), VertexAt(201, 302), 400.0);
+	EXPECT_EQ(Stored(Low).BlockHeightCm, 15.0);
+	EXPECT_EQ(Stored(Low).BlockCentreZ, 392.5);
 }
 
 TEST_F(PiecePlacementTest, AFreeWallOwnsItsFacesAndTakesAnId)
