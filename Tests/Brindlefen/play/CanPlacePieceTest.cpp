@@ -40,6 +40,7 @@ TEST_F(CanPlacePieceTest, GridPiecesStandBetween12And425CmAboveTheLowerVertex)
 		{"a sluice", [](FBarrierPiece& P) { P.bSluice = true; }, true},
 		{"no direction", [](FBarrierPiece& P) { P.Key.Dir = 2; }, false},
 		{"column 1008", [](FBarrierPiece& P) { P.Key = {1008, 100, 0}; }, false},
+		{"row 1008, along the north edge", [](FBarrierPiece& P) { P.Key = {100, 1008, 0}; }, false},
 		{"row -1", [](FBarrierPiece& P) { P.Key = {100, -1, 1}; }, false},
 		{"south edge", [](FBarrierPiece& P) { P.Key = {5, 0, 0}; }, false},
 		{"west edge", [](FBarrierPiece& P) { P.Key = {0, 5, 1}; }, false},
@@ -72,6 +73,7 @@ TEST_F(CanPlacePieceTest, FreePiecesMayStandUpTo180CmBelowTheLowestVertex)
 		{"crest 425 cm above", [](FBarrierPiece& P) { P.TopCm = 1125.0; }, false},
 		{"no faces", [](FBarrierPiece& P) { P.BlockedFaces.Reset(); }, false},
 		{"a second face on the edge", [](FBarrierPiece& P) { P.BlockedFaces.Add({0, 100, 1}); }, false},
+		{"a second face outside the grid", [](FBarrierPiece& P) { P.BlockedFaces.Add({100, 1008, 0}); }, false},
 		{"a second face lower down",
 			[](FBarrierPiece& P)
 			{
@@ -147,6 +149,9 @@ TEST_F(CanPlacePieceTest, AFreePieceOnAnotherFreePiecesFaceIsRefused)
 	EXPECT_EQ(Diagonal.BlockedFaces[0], (FBarrierKey{100, 100, 1}));
 	EXPECT_EQ(Diagonal.BlockedFaces[1], (FBarrierKey{100, 101, 0}));
 	EXPECT_TRUE(Access::CanPlacePiece(*Reach, Diagonal));
+	FBarrierPiece Over = Diagonal;
+	Over.BlockedFaces[1] = Face;
+	EXPECT_FALSE(Access::CanPlacePiece(*Reach, Over)) << "its second face taken";
 }
 
 TEST_F(CanPlacePieceTest, NoMoreThan512Pieces)
