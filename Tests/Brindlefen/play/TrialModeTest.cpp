@@ -89,6 +89,7 @@ namespace
 			ASSERT_NE(Walker, nullptr);
 			EXPECT_EQ(Walker->Patch, Patch());
 			EXPECT_TRUE(Walker->GetActorLocation().Equals(Patch()->GetViewStart(), 1e-6));
+			EXPECT_EQ(Walker->GetActorScale3D(), FVector(1.0, 1.0, 1.0));
 			const FRotator Rotation = Driver.GetPlayerController()->GetControlRotation();
 			EXPECT_NEAR(Rotation.Yaw, Yaw, 1e-9);
 			EXPECT_EQ(Rotation.Pitch, 0.0);
