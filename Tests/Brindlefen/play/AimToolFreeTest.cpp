@@ -134,6 +134,9 @@ TEST_F(AimToolFreeTest, NearAWallsEndTheNextPieceContinuesIt)
 	EXPECT_EQ(Second->EndA, PieceAt(First)->EndB);
 	EXPECT_EQ(Second->TopCm, 790.0);
 	EXPECT_EQ(PieceAt(First)->MitreMask, 2) << "the two walls meet in a mitre";
+	// The mitred mesh now stands for the first wall's block: its top still takes a wall.
+	ASSERT_TRUE(TellAtTop(EAimMode::Aim));
+	EXPECT_EQ(AimText(), Preview(TEXT("stacked on wall"), TEXT("0"), TEXT("8.80"), TEXT("auto")));
 }
 
 TEST_F(AimToolFreeTest, ThroughAWallsEndToTheGroundBehindTheNextPieceStillContinuesIt)
