@@ -228,7 +228,8 @@ TEST_F(FWalkerTest, EscapeReleasesTheMouseAndALeftClickRecapturesIt)
 	Driver.Step(Frame);
 	EXPECT_EQ(TakeCalls(), TEXT("AimTool(Release) AimTool(Aim)"));
 	EXPECT_FALSE(Controller->bShowMouseCursor);
-	EXPECT_NE(Viewport->GetMouseCaptureMode(), EMouseCaptureMode::NoCapture);
+	// Captured again with the capturing click passed on, not consumed.
+	EXPECT_EQ(Viewport->GetMouseCaptureMode(), EMouseCaptureMode::CapturePermanently_IncludingInitialMouseDown);
 	EXPECT_TRUE(FWalkerTestAccess::IsSwallowingClick(*GetWalker()));
 	ASSERT_TRUE(Driver.Click(EKeys::RightMouseButton));
 	Driver.Step(Frame);
