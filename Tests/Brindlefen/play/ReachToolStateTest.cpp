@@ -126,6 +126,7 @@ TEST_F(ReachToolStateTest, WheelHeadingsWithFreeBuild)
 		{-7.5, -1.0, true, -10.0},
 		{178.0, 1.0, true, -175.0},
 		{0.0, 1e6, false, 120.0}, // 12,000,000 degrees: 33,333 turns and 120
+		{0.0, 2e20, false, -120.0}, // 2.4e21 degrees, where taking one turn off changes nothing
 	};
 	for (const FCase& Case : Cases)
 	{
