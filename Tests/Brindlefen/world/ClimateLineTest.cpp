@@ -94,6 +94,7 @@ TEST_F(ClimateLineTest, ThePlayersCellAddsItsSoilAndWater)
 			TEXT(" | Local soil 26% wet, fertility 24/100 | Water 21.3 C")},
 		{"water of a group without a temperature", 0.0091, 0.3, -1.0, TEXT(" | Local soil 26% wet, fertility 24/100")},
 		{"a film no deeper than 2 mm", 0.0, 0.0015, 18.96, TEXT(" | Local soil 0% wet, fertility 11/100")},
+		{"a film of exactly 2 mm", 0.0, 0.002, 18.96, TEXT(" | Local soil 0% wet, fertility 11/100")},
 		{"just deeper", 0.0, 0.0021, 18.96, TEXT(" | Local soil 0% wet, fertility 11/100 | Water 19.0 C")},
 		{"full soil", 0.035, 0.0, -1.0, TEXT(" | Local soil 100% wet, fertility 48/100")},
 	};
@@ -123,6 +124,12 @@ TEST_F(ClimateLineTest, ThePlayersCellAddsItsSoilAndWater)
 	Access::SoilMoisture(*Reach).Add(Cell, 0.02);
 	SetDepth(500, 265, 1.0);
 	EXPECT_EQ(LineAt(9.0), TEXT("Day 1  09:00 | Air 25 C | Moon: Waxing gibbous | Local soil 57% wet, fertility 9/100"));
+	// A full soil of silt without rock, out of the water, grows all it can.
+	Weights.SetNumZeroed(1009 * 1009 * 3);
+	Weights[Vertex + 2] = 255;
+	Access::SoilMoisture(*Reach).Add(Cell, 0.035);
+	SetDepth(500, 265, 0.0);
+	EXPECT_EQ(LineAt(9.0), TEXT("Day 1  09:00 | Air 25 C | Moon: Waxing gibbous | Local soil 100% wet, fertility 100/100"));
 	EXPECT_EQ(Pawn->GetActorLocation(), CellCentre(500, 265));
 }
 

@@ -108,7 +108,7 @@ TEST_F(ClimateSkyTest, LightsExposureSkyAndGlintFollowTheClock)
 
 TEST_F(ClimateSkyTest, RidgeShadowsOnlyWithALowSunAndTheCastersAreToldOnlyOfChanges)
 {
-	// About 05:51 to 08:26 and 15:34 to 18:09.
+	// About 05:51 to 08:26 and 15:34 to 18:09; at 18.1591 h the sun gives its last half lux.
 	struct FCase
 	{
 		double Hours;
@@ -116,7 +116,7 @@ TEST_F(ClimateSkyTest, RidgeShadowsOnlyWithALowSunAndTheCastersAreToldOnlyOfChan
 	};
 	const FCase Cases[] = {
 		{5.84, false}, {5.86, true}, {8.42, true}, {8.45, false}, {15.55, false}, {15.58, true}, {18.14, true},
-		{18.16, false},
+		{18.1591, true}, {18.16, false},
 	};
 	UProceduralMeshComponent* Caster = NewObject<UProceduralMeshComponent>(Reach);
 	Caster->RegisterComponent();
@@ -213,6 +213,17 @@ TEST_F(ClimateSkyTest, TheMoonDiscIsRebuiltOnlyWhenThePhaseMovedMoreThanATwoThou
 	SkyAt(0.0);
 	EXPECT_NEAR(FVector::Dist(Mesh->GetComponentLocation(), 130000.0 * FVector(-0.683257438, -0.445994978, 0.578141638)),
 		0.0, 0.5);
+}
+
+TEST_F(ClimateSkyTest, TheMoonDiscShowsFromJustBelowTheHorizon)
+{
+	SetUpClimate();
+	// The moon rises on day 1 at about 15:47: 0.0245 below the horizon at 15.76 h, 0.0156 below at 15.81 h.
+	for (const auto& [Hours, bShown] : {std::pair(15.76, false), std::pair(15.81, true)})
+	{
+		SkyAt(Hours);
+		EXPECT_EQ(Disc()->GetVisibleFlag(), bShown) << Hours;
+	}
 }
 
 TEST_F(ClimateSkyTest, AMissingLevelLightOrVolumeIsSkipped)

@@ -77,6 +77,9 @@ TEST_F(WaterTemperatureTest, GroupsOfWetCellsRelaxTowardsTheirEquilibrium)
 	EXPECT_NEAR(Temperatures()[FIntPoint(1, 0)], 21.90691652625805, 1e-12);
 	EXPECT_NEAR(Temperatures()[FIntPoint(0, 1)], 21.90691652625805, 1e-12);
 	EXPECT_NEAR(Temperatures()[FIntPoint(2, 1)], 21.99788754766173, 1e-12);
+	// The cell of exactly 1e-8 m^3 evaporates too: less than one update takes, so it is left dry.
+	EXPECT_EQ(Volume(10, 40), 0.0);
+	EXPECT_TRUE(Soil().Contains(Index(10, 40)));
 }
 
 TEST_F(WaterTemperatureTest, AHalfMetreGroupMovesAboutASixHundredthOfTheWayPerUpdate)
@@ -87,6 +90,18 @@ TEST_F(WaterTemperatureTest, AHalfMetreGroupMovesAboutASixHundredthOfTheWayPerUp
 	const double Equilibrium = Air + 7.826086956521739 * Sun - 29589.371980676326 * ExchangeAt22;
 	EXPECT_NEAR(Equilibrium, 16.6668, 1e-4);
 	EXPECT_NEAR(Temperatures()[FIntPoint(0, 0)], 22.0 + (Equilibrium - 22.0) * 0.0015834340386023937, 1e-12);
+}
+
+TEST_F(WaterTemperatureTest, ColdWaterUnderACoolNightSkyExchangesAtTheBaseRate)
+{
+	// Air at 18, the sun below the horizon and water at 12: of the exchange rate only its base 2.8e-5 is left.
+	Wet(10, 10, 0.5);
+	Temperatures().Add(FIntPoint(0, 0), 12.0);
+	const double Before = Volume(10, 10);
+	Update(DtHours, -0.5, 18.0);
+	const double Equilibrium = 18.0 - 29589.371980676326 * 2.8e-5;
+	EXPECT_NEAR(Temperatures()[FIntPoint(0, 0)], 12.0 + (Equilibrium - 12.0) * 0.0015834340386023937, 1e-12);
+	EXPECT_NEAR(Before - Volume(10, 10), DtHours * (2.8e-5 + 0.0029695) * CellArea, 1e-15);
 }
 
 TEST_F(WaterTemperatureTest, InflowFromOtherGroupsAndOutsideMixesInBeforeTheRelaxation)
@@ -100,6 +115,7 @@ TEST_F(WaterTemperatureTest, InflowFromOtherGroupsAndOutsideMixesInBeforeTheRela
 	Transfer(Index(70, 1), Target, 0.0005);  // from the group at 10
 	Transfer(Index(2, 1), Target, 0.5);      // inside the group: ignored
 	Transfer(Target, -1, 0.5);               // to outside: ignored
+	Transfer(Index(70, 1), -1, 0.5);         // to outside from another group: ignored too
 	Transfer(Target, Index(40, 40), 0.5);    // into a group without wet cells: ignored
 	Transfer(-1, Index(5, 40), 0.01);        // far more than the shallow group holds
 	Update();
@@ -233,6 +249,14 @@ TEST_F(WaterTemperatureTest, SoilWeightsComeFromTheWeightGridWhereItReaches)
 	EXPECT_EQ(Access::SoilAt(*Reach, 1007, 1008).WeightB, 204 / 255.0);
 	EXPECT_EQ(Access::SoilAt(*Reach, 1008, 1008).WeightB, 0.15);
 	EXPECT_EQ(Access::SoilAt(*Reach, 1008, 1008).WeightG, 0.12);
+	// The grid's first vertex reads its own bytes.
+	Grid[1] = 102;
+	Grid[2] = 153;
+	EXPECT_EQ(Access::SoilAt(*Reach, 0, 0).WeightG, 102 / 255.0);
+	EXPECT_EQ(Access::SoilAt(*Reach, 0, 0).WeightB, 153 / 255.0);
+	// A grid one byte short has no third byte for its last vertex.
+	Grid.SetNumZeroed(1009 * 1009 * 3 - 1);
+	EXPECT_EQ(Access::SoilAt(*Reach, 1008, 1008).WeightB, 0.15);
 }
 
 TEST_F(WaterTemperatureTest, ANonFiniteClockOrACellOutsideTheGridEndsWithTheModelsErrors)
@@ -335,6 +359,18 @@ TEST_F(PaddyClimateTest, PaddiesFormTheirOwnGroupsAndSoilsWithinTheirRadii)
 		EXPECT_EQ(Access::TileKeyOf(*Reach, Case.Cell.X, Case.Cell.Y), Case.Group);
 		EXPECT_EQ(Access::SoilAt(*Reach, Case.Cell.X, Case.Cell.Y).WeightB, Case.WeightB);
 		EXPECT_EQ(Access::SoilAt(*Reach, Case.Cell.X, Case.Cell.Y).WeightG, Case.WeightG);
+	}
+	// Every cell of the paddies' window by where its centre lies.
+	for (int32 Row = 245; Row <= 289; ++Row)
+	{
+		for (int32 Column = 476; Column <= 526; ++Column)
+		{
+			const int32 Group = FReachTestAccess::PaddyIndexAt(Column + 0.5, Row + 0.5, 0.94);
+			const bool bPaddySoil = FReachTestAccess::PaddyIndexAt(Column + 0.5, Row + 0.5, 0.87) != -1;
+			EXPECT_EQ(Access::TileKeyOf(*Reach, Column, Row),
+				Group == -1 ? FIntPoint(Column / 32, Row / 32) : FIntPoint(-1, Group)) << Column << ", " << Row;
+			EXPECT_EQ(Access::SoilAt(*Reach, Column, Row).WeightB, bPaddySoil ? 0.9 : 0.15) << Column << ", " << Row;
+		}
 	}
 	// Without the paddies the same cells group by blocks and read the weight grid (here its defaults).
 	SetPaddies(false);
