@@ -1,3 +1,4 @@
+#include "Materials/Material.h"
 #include "ProceduralMeshComponent.h"
 #include "RicePaddy.h"
 #include "RicePaddyOracle.h"
@@ -63,6 +64,9 @@ namespace
 				Shown += Plant.bShown ? 1 : 0;
 			}
 			ASSERT_EQ(Section.Vertices.Num(), Shown * 30);
+			ASSERT_EQ(Section.Normals.Num(), Shown * 30);
+			ASSERT_EQ(Section.UV0.Num(), Shown * 30);
+			ASSERT_EQ(Section.VertexColors.Num(), Shown * 30);
 			ASSERT_EQ(Section.Triangles.Num(), Shown * 36 * 3);
 			int32 First = 0;
 			for (const RicePaddyOracle::FPlant& Plant : Plants)
@@ -71,21 +75,40 @@ namespace
 				{
 					continue;
 				}
+				const FLinearColor Base(static_cast<float>(0.065 + 0.022 * Plant.Shade),
+					static_cast<float>(0.115 + 0.06 * Plant.Shade), 0.024f, 1.0f);
+				const FLinearColor Tip(static_cast<float>(0.16 + 0.055 * Plant.Shade),
+					static_cast<float>(0.24 + 0.09 * Plant.Shade), 0.034f, 1.0f);
 				for (const RicePaddyOracle::FLeaf& Leaf : Plant.Leaves)
 				{
 					const double Ca = std::cos(Leaf.Angle);
 					const double Sa = std::sin(Leaf.Angle);
 					const double Z0 = Plant.Ground - 0.6;
-					const FVector Foot = Section.Vertices[First];
-					const FVector Tip = Section.Vertices[First + 4];
-					EXPECT_NEAR(Foot.X, Plant.X + 2 * Ca + 0.85 * Sa, 1e-6);
-					EXPECT_NEAR(Foot.Y, Plant.Y + 2 * Sa - 0.85 * Ca, 1e-6);
-					EXPECT_NEAR(Foot.Z, Z0, 1e-6);
-					EXPECT_NEAR(Tip.X, Plant.X + Leaf.Reach * Ca, 1e-6);
-					EXPECT_NEAR(Tip.Y, Plant.Y + Leaf.Reach * Sa, 1e-6);
-					EXPECT_NEAR(Tip.Z, Z0 + Leaf.Height, 1e-6);
-					EXPECT_NEAR(Section.VertexColors[First].G, 0.115 + 0.06 * Plant.Shade, 1e-6);
-					EXPECT_NEAR(Section.VertexColors[First + 4].R, 0.16 + 0.055 * Plant.Shade, 1e-6);
+					const double Mid = 0.49 * Leaf.Reach;
+					// Two foot corners, two at 0.64 of the height, the tip.
+					const struct
+					{
+						FVector Position;
+						FVector2D UV;
+						FLinearColor Colour;
+					} Corners[5] = {
+						{{Plant.X + 2 * Ca + 0.85 * Sa, Plant.Y + 2 * Sa - 0.85 * Ca, Z0}, {0.0, 0.0}, Base},
+						{{Plant.X + 2 * Ca - 0.85 * Sa, Plant.Y + 2 * Sa + 0.85 * Ca, Z0}, {1.0, 0.0}, Base},
+						{{Plant.X + Mid * Ca + 0.68 * Sa, Plant.Y + Mid * Sa - 0.68 * Ca, Z0 + 0.64 * Leaf.Height},
+							{0.0, 0.64}, Tip},
+						{{Plant.X + Mid * Ca - 0.68 * Sa, Plant.Y + Mid * Sa + 0.68 * Ca, Z0 + 0.64 * Leaf.Height},
+							{1.0, 0.64}, Tip},
+						{{Plant.X + Leaf.Reach * Ca, Plant.Y + Leaf.Reach * Sa, Z0 + Leaf.Height}, {0.5, 1.0}, Tip},
+					};
+					const FVector Normal = FVector(0.75 * Ca, 0.75 * Sa, 0.25) / std::sqrt(0.75 * 0.75 + 0.25 * 0.25);
+					for (int32 Corner = 0; Corner < 5; ++Corner)
+					{
+						const int32 Vertex = First + Corner;
+						EXPECT_TRUE(Section.Vertices[Vertex].Equals(Corners[Corner].Position, 1e-6)) << Vertex;
+						EXPECT_EQ(Section.UV0[Vertex], Corners[Corner].UV) << Vertex;
+						EXPECT_TRUE(Section.Normals[Vertex].Equals(Normal, 1e-12)) << Vertex;
+						EXPECT_TRUE(Section.VertexColors[Vertex].Equals(Corners[Corner].Colour, 1e-6)) << Vertex;
+					}
 					First += 5;
 				}
 			}
@@ -169,6 +192,10 @@ TEST_F(RicePlantsTest, EveryCandidateWithinTheFloorGrowsSixLeavesTheSameOnEveryB
 	EXPECT_FALSE(Plants->CastShadow);
 	EXPECT_TRUE(Plants->IsRegistered());
 	EXPECT_EQ(Plants->GetAttachParent(), Reach->GetRootComponent());
+	UMaterialInterface* VertexColour =
+		LoadObject<UMaterialInterface>(nullptr, TEXT("/Engine/EngineDebugMaterials/VertexColorMaterial.VertexColorMaterial"));
+	ASSERT_NE(VertexColour, nullptr);
+	EXPECT_EQ(Plants->GetMaterial(0), VertexColour);
 
 	Access::BuildRicePlants(*Reach);
 	const std::vector<RicePaddyOracle::FPlant> Expected = ExpectedPlants();

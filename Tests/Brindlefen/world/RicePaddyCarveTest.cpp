@@ -119,3 +119,11 @@ TEST_F(RicePaddyCarveTest, CarvedFloorsAndTheirRimsTakeTheFloorColourOverTheWeig
 	EXPECT_GT(Floors, 150);
 	EXPECT_GT(Untouched, 60000);
 }
+
+TEST_F(RicePaddyCarveTest, ACarvingWhoseGroundCannotBeEditedFailsAndGrowsNoPlants)
+{
+	// One of the paddies' four tiles has no landscape to edit.
+	Access::LandscapeTiles(*Reach).Remove(FIntPoint(4, 2));
+	EXPECT_FALSE(Access::CarveRicePaddies(*Reach));
+	EXPECT_EQ(Access::RicePlants(*Reach), nullptr);
+}
