@@ -73,6 +73,8 @@ TEST_F(DepositPropsTest, OnlyMeshlessCollisionFreeDepositsInsideTheGridAreRecord
 		{nullptr, OnGround(460, 400), ECollisionEnabled::NoCollision, false},
 		{StoneMesh, FVector(37800.0, 0.0, 500.0), ECollisionEnabled::NoCollision, false},
 		{StoneMesh, FVector(0.0, -37800.0, 500.0), ECollisionEnabled::NoCollision, false},
+		{StoneMesh, FVector(-37800.0, 0.0, 500.0), ECollisionEnabled::NoCollision, false},
+		{StoneMesh, FVector(0.0, 37800.0, 500.0), ECollisionEnabled::NoCollision, false},
 		{StoneMesh, FVector(37799.0, -37799.0, 500.0), ECollisionEnabled::NoCollision, true},
 	};
 	TArray<AStaticMeshActor*> Expected;

@@ -227,6 +227,7 @@ TEST_F(RidgeShadowCastersTest, RebuildingOneTileLeavesTheOthersAndKeepsADugCaste
 	Build(FIntPoint(2, 2));
 	EXPECT_EQ(Caster(FIntPoint(2, 2)), Dug);
 	EXPECT_EQ(Dug->GetSectionData(0)->Triangles.Num(), 6);
+	EXPECT_FALSE(Dug->GetSectionData(0)->bCreateCollision) << "rebuilt without collision too";
 	EXPECT_EQ(Access::RidgeShadowCasters(*Reach).Num(), 2);
 }
 
