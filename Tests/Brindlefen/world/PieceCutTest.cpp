@@ -110,6 +110,14 @@ TEST_F(PieceCutTest, OnlyClosedUncoveredFreePiecesWithFacesAreCut)
 	EXPECT_EQ(Corner.Num(), 3 * 2) << "columns 0 to 2, rows 0 and 1";
 	EXPECT_TRUE(Corner.Contains(0));
 	EXPECT_EQ(Corner.FindChecked(0)[0].HalfWidth, 9.0);
+
+	// And near the far corner, where the cells stop at column and row 1007.
+	Access::BarrierPieces(*Reach).Reset();
+	PlaceFreePiece(FVector2D(V(1007), V(1007) + 45.0), FVector2D(V(1008) - 10.0, V(1007) + 45.0), -540.0,
+		{{1007, 1007, 0}});
+	const FPieceCutMap FarCorner = Cuts();
+	EXPECT_EQ(FarCorner.Num(), 2 * 2) << "columns and rows 1006 and 1007";
+	EXPECT_TRUE(FarCorner.Contains(1007 * 1008 + 1007));
 }
 
 TEST_F(PieceCutTest, TheFaceNearestThePieceMiddleDecidesAndTheFirstOfEqualsWins)
@@ -135,6 +143,65 @@ TEST_F(PieceCutTest, TheFaceNearestThePieceMiddleDecidesAndTheFirstOfEqualsWins)
 	const FPieceCutMap OnLine = Cuts();
 	EXPECT_EQ(OnLine.FindChecked(100 * 1008 + 99)[0].Side, 1.0);
 	EXPECT_EQ(OnLine.FindChecked(99 * 1008 + 99)[0].Side, -1.0);
+}
+
+TEST_F(PieceCutTest, AFaceDecidesOnlyWhenItTouchesTheCellAndFacesTheLine)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("")));
+	// A wall along y, 30 cm into column 100, over the faces to column 99 in rows 100 and 101 (normal (-1, 0)).
+	PlaceFreePiece(FVector2D(V(100) + 30.0, V(100)), FVector2D(V(100) + 30.0, V(102)), -540.0,
+		{{100, 100, 1}, {100, 101, 1}});
+	struct FCase
+	{
+		int32 Col, Row;
+		double Side;
+		FIntPoint Neighbour;
+	};
+	const FCase Cases[] = {
+		{100, 100, -1.0, {99, 100}},  // on the face's own side
+		{99, 100, 1.0, {100, 100}},	  // across it
+		{101, 100, -1.0, {-1, -1}},	  // in the face's row but touching no face: its centre decides
+		{99, 103, 1.0, {-1, -1}},	  // in the column across the faces, in another row
+	};
+	const FPieceCutMap PieceCuts = Cuts();
+	for (const FCase& Case : Cases)
+	{
+		const FPieceCut& Cut = PieceCuts.FindChecked(Case.Row * 1008 + Case.Col)[0];
+		EXPECT_EQ(Cut.Side, Case.Side) << Case.Col << ", " << Case.Row;
+		EXPECT_EQ(Cut.NeighbourCell, Case.Neighbour) << Case.Col << ", " << Case.Row;
+	}
+
+	// A steep wall over a face between rows: the face's normal meets the piece's at 0.0995, short of 0.1, and
+	// never decides; at exactly 0.1 it does. (28.718955571031984, 285.75) has a direction whose x is exactly 0.1.
+	struct FSteepCase
+	{
+		FVector2D Along;
+		double Facing;
+		FIntPoint Neighbour;
+	};
+	const FSteepCase Steep[] = {
+		{{7.5, 75.0}, 1.0 / std::sqrt(101.0), {-1, -1}},
+		{{28.718955571031984, 285.75}, 0.1, {100, 100}},
+	};
+	for (const FSteepCase& Case : Steep)
+	{
+		Access::BarrierPieces(*Reach).Reset();
+		Access::FaceOwners(*Reach).Reset();
+		const FVector2D Start(V(100), V(99));
+		PlaceFreePiece(Start, Start + Case.Along, -540.0, {{100, 101, 0}});
+		const FPieceCutMap SteepCuts = Cuts();
+		const FPieceCut& Cut = SteepCuts.FindChecked(101 * 1008 + 100)[0];
+		EXPECT_NEAR(Cut.Normal.Y, Case.Facing, 1e-15);
+		EXPECT_EQ(Cut.NeighbourCell, Case.Neighbour) << Case.Facing;
+	}
+
+	// A piece 0.0008 mm long, its squared length under 1e-8, has no direction.
+	Access::BarrierPieces(*Reach).Reset();
+	PlaceFreePiece(FVector2D(V(300), V(300)), FVector2D(V(300) + 8e-5, V(300)), -540.0, {{300, 300, 0}});
+	const FPieceCutMap ShortCuts = Cuts();
+	const FPieceCut& Short = ShortCuts.FindChecked(300 * 1008 + 300)[0];
+	EXPECT_EQ(Short.Direction, FVector2D(0.0, 0.0));
+	EXPECT_NEAR(Short.Length, 8e-5, 1e-11);
 }
 
 TEST_F(PieceCutTest, TrianglesLoseThePartBeyondTheNearFaceAtEveryAngle)
@@ -310,41 +377,51 @@ TEST_F(PieceCutTest, PatchesStayClearOfOtherPiecesCrestsAndEachOther)
 	AcrossRow.Length = 300.0;
 	AcrossRow.TopCm = -500.0;
 	AcrossRow.HalfWidth = 17.5;
+
+	// The same wall, its slab from 3e-5 cm into the cell on: it leaves a sliver 3e-5 cm wide in the west.
+	FPieceCut NearWestEdge = AcrossRow;
+	NearWestEdge.Start.X = V(100) + 3e-5 + 17.5;
 	const int32 Cell = 100 * 1008 + 100;
+	const FWaterOutline WestSquare({{V(100), V(100)}, {V(100) + 30.0, V(100)}, {V(100) + 30.0, V(101)}, {V(100), V(101)}});
+	const FWaterOutline WestTriangle({{V(100), V(100)}, {V(100) + 30.0, V(100)}, {V(100), V(101)}});
+	const FWaterOutline Speck({{V(100) + 10.0, V(100)}, {V(100) + 10.5, V(100)}, {V(100) + 10.5, V(100) + 0.8},
+		{V(100) + 10.0, V(100) + 0.8}});
 
 	struct FCase
 	{
 		const char* Name;
-		bool bAcross;
+		TArray<FPieceCut> Cuts;
 		bool bCrest;
-		bool bEarlierPatch;
+		/** Water already drawn in the cell, if any. */
+		FWaterOutline Earlier;
 		/** The patch's area: the strip 12.5 cm deep along the cell's south edge, less what stands on it. */
 		double Area;
 	};
 	const FCase Cases[] = {
-		{"alone", false, false, false, 12.5 * 75.0},
-		{"crossed by another wall", true, false, false, 12.5 * (75.0 - 35.0)},
-		{"under a spill crest over the east 25 cm", false, true, false, 12.5 * 50.0},
-		{"beside water already drawn in its west 30 cm", false, false, true, 12.5 * 45.0},
+		{"alone", {AlongRow}, false, {}, 12.5 * 75.0},
+		{"crossed by another wall", {AlongRow, AcrossRow}, false, {}, 12.5 * (75.0 - 35.0)},
+		{"crossed by another wall listed before it", {AcrossRow, AlongRow}, false, {}, 12.5 * (75.0 - 35.0)},
+		{"crossed by another wall that leaves a sliver too thin to draw", {AlongRow, NearWestEdge}, false, {},
+			12.5 * (75.0 - 35.0 - 3e-5)},
+		{"under a spill crest over the east 25 cm", {AlongRow}, true, {}, 12.5 * 50.0},
+		{"beside water already drawn in its west 30 cm", {AlongRow}, false, WestSquare, 12.5 * 45.0},
+		// The triangle covers 30 (1 - y / 75) of the strip at y: 30 (12.5 - 12.5^2 / 150) in all.
+		{"beside a triangle already drawn", {AlongRow}, false, WestTriangle, 12.5 * 75.0 - 343.75},
+		{"beside a speck of 0.4 cm2 already drawn", {AlongRow}, false, Speck, 12.5 * 75.0 - 0.4},
 	};
 	for (const FCase& Case : Cases)
 	{
 		FWaterEmitContext Context;
 		TArray<FPieceCut, TInlineAllocator<2>>& Cuts = Context.PieceCuts.FindOrAdd(Cell);
-		Cuts.Add(AlongRow);
-		if (Case.bAcross)
-		{
-			Cuts.Add(AcrossRow);
-		}
+		Cuts.Append(Case.Cuts);
 		if (Case.bCrest)
 		{
 			Context.SpillCrestCells.FindOrAdd(Cell).Add(
 				{{V(101) - 25.0, V(100)}, {V(101) - 25.0, V(101)}, {V(101), V(101)}, {V(101), V(100)}, -560.0});
 		}
-		if (Case.bEarlierPatch)
+		if (!Case.Earlier.IsEmpty())
 		{
-			Context.EmittedOutlines.FindOrAdd(Cell).Add(
-				FWaterOutline({{V(100), V(100)}, {V(100) + 30.0, V(100)}, {V(100) + 30.0, V(101)}, {V(100), V(101)}}));
+			Context.EmittedOutlines.FindOrAdd(Cell).Add(Case.Earlier);
 		}
 		Access::FillPieceCutPatches(*Reach, Context, Flow);
 		double Area = 0.0;
@@ -365,7 +442,7 @@ TEST_F(PieceCutTest, PatchesStayClearOfOtherPiecesCrestsAndEachOther)
 		}
 		EXPECT_TRUE(WindsUpward(Out)) << Case.Name;
 		// Each emitted part's outline joins the cell's, after any that were there.
-		const int32 Earlier = Case.bEarlierPatch ? 1 : 0;
+		const int32 Earlier = Case.Earlier.IsEmpty() ? 0 : 1;
 		EXPECT_GT(Context.EmittedOutlines.FindChecked(Cell).Num(), Earlier) << Case.Name;
 	}
 }
