@@ -26,6 +26,44 @@ namespace
 			return PieceCuts;
 		}
 
+		/** Cell (100, 100)'s cut of a wall along x, 30 cm into the cell, whose blocked face leads to (100, 99). */
+		static FPieceCut CutAlongRow()
+		{
+			FPieceCut Cut;
+			Cut.Start = FVector2D(V(100) - 100.0, V(100) + 30.0);
+			Cut.Direction = FVector2D(1.0, 0.0);
+			Cut.Normal = FVector2D(0.0, 1.0);
+			Cut.Length = 300.0;
+			Cut.TopCm = -540.0;
+			Cut.HalfWidth = 17.5;
+			Cut.NeighbourCell = FIntPoint(100, 99);
+			return Cut;
+		}
+
+		/** The same for a wall along y, X cm into the cell, whose blocked face leads to (99, 100). */
+		static FPieceCut CutAlongColumn(double X)
+		{
+			FPieceCut Cut;
+			Cut.Start = FVector2D(V(100) + X, V(100) - 100.0);
+			Cut.Direction = FVector2D(0.0, 1.0);
+			Cut.Normal = FVector2D(-1.0, 0.0);
+			Cut.Length = 300.0;
+			Cut.TopCm = -540.0;
+			Cut.Side = -1.0;
+			Cut.HalfWidth = 17.5;
+			Cut.NeighbourCell = FIntPoint(99, 100);
+			return Cut;
+		}
+
+		/** The patches of cell (100, 100) for these cuts alone. */
+		FMeshSectionBuffers Patches(std::initializer_list<FPieceCut> Cuts)
+		{
+			FWaterEmitContext Context;
+			Context.PieceCuts.FindOrAdd(100 * 1008 + 100).Append(Cuts);
+			Access::FillPieceCutPatches(*Reach, Context, Flow);
+			return Context.SurfaceBuffers;
+		}
+
 		/** The wall along x at 30 cm into cell row 100, from vertex column 100 to 102, on the faces to row 99. */
 		FBarrierKey PlaceWallAlongRow(double TopCm = -540.0)
 		{
@@ -355,6 +393,64 @@ TEST_F(PieceCutTest, TheFarSideOfACutCellTakesTheWaterAcrossTheBlockedFace)
 	EXPECT_NEAR(Area, 2.0 * 27.5 * 75.0, 1e-6) << "only the two cells' own water";
 }
 
+TEST_F(PieceCutTest, PatchesTakeTheNeighboursWaterAtEachEndOfTheFace)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("")));
+	// Behind a wall along the row (neighbour south) or along the column (neighbour west), water at -550 cm with a
+	// pool 10 cm higher beside one end of the face: that end's sample averages it, the other's does not, and the
+	// patch runs straight from the one to the other across the cell.
+	SetWater(99, 99, 0.6, -6.0);
+	const struct
+	{
+		const char* Name;
+		FPieceCut Cut;
+		FIntPoint Behind;
+		/** The vertex at the face's far end. */
+		FIntPoint FarEnd;
+		bool bAlongX;
+	} Cases[] = {
+		{"south", CutAlongRow(), {100, 99}, {101, 100}, true},
+		{"west", CutAlongColumn(30.0), {99, 100}, {100, 101}, false},
+	};
+	for (const auto& Case : Cases)
+	{
+		SetWater(Case.Behind.X, Case.Behind.Y, 0.5, -6.0);
+		const double Near = Vertex(100, 100, Case.Behind.X, Case.Behind.Y).Z;
+		const double Far = Vertex(Case.FarEnd.X, Case.FarEnd.Y, Case.Behind.X, Case.Behind.Y).Z;
+		ASSERT_EQ(Near, -545.0) << Case.Name;
+		ASSERT_EQ(Far, -550.0) << Case.Name;
+		const FMeshSectionBuffers Out = Patches({Case.Cut});
+		ASSERT_FALSE(Out.Vertices.IsEmpty()) << Case.Name;
+		for (const FVector& P : Out.Vertices)
+		{
+			const double Share = ((Case.bAlongX ? P.X : P.Y) - V(100)) / 75.0;
+			EXPECT_NEAR(P.Z, Near + (Far - Near) * Share, 1e-9) << Case.Name;
+		}
+		SetWater(Case.Behind.X, Case.Behind.Y, 0.0);
+	}
+
+	// Only the south water now, flat at -550 cm; the face's ends at these heights, its far corners at -600 cm.
+	SetWater(99, 99, 0.0);
+	SetWater(100, 99, 0.5, -6.0);
+	const struct
+	{
+		double NearGroundCm, FarGroundCm;
+		bool bPatch;
+	} Grounds[] = {
+		{-551.0, -551.0, false}, // both samples 0.5 cm under the ground
+		{-551.5, -551.5, false}, // both exactly at it
+		{-552.0, -551.0, true},	 // one 0.5 cm over it
+		{-551.0, -552.0, true},
+	};
+	for (const auto& Case : Grounds)
+	{
+		SetGround(100, 100, Case.NearGroundCm);
+		SetGround(101, 100, Case.FarGroundCm);
+		EXPECT_EQ(Patches({CutAlongRow()}).Vertices.IsEmpty(), !Case.bPatch)
+			<< Case.NearGroundCm << ", " << Case.FarGroundCm;
+	}
+}
+
 TEST_F(PieceCutTest, PatchesStayClearOfOtherPiecesCrestsAndEachOther)
 {
 	ASSERT_TRUE(UseSwitches(TEXT("")));
@@ -362,21 +458,11 @@ TEST_F(PieceCutTest, PatchesStayClearOfOtherPiecesCrestsAndEachOther)
 	SetWater(100, 99, 0.6);
 	// The wall along the row, as the cell sees it, and a second wall along y at 20
 	// cm into the cell, with no face of its own here.
-	FPieceCut AlongRow;
-	AlongRow.Start = FVector2D(V(100) - 100.0, V(100) + 30.0);
-	AlongRow.Direction = FVector2D(1.0, 0.0);
-	AlongRow.Normal = FVector2D(0.0, 1.0);
-	AlongRow.Length = 300.0;
-	AlongRow.TopCm = -540.0;
-	AlongRow.HalfWidth = 17.5;
-	AlongRow.NeighbourCell = FIntPoint(100, 99);
-	FPieceCut AcrossRow;
-	AcrossRow.Start = FVector2D(V(100) + 20.0, V(100) - 100.0);
-	AcrossRow.Direction = FVector2D(0.0, 1.0);
-	AcrossRow.Normal = FVector2D(-1.0, 0.0);
-	AcrossRow.Length = 300.0;
+	const FPieceCut AlongRow = CutAlongRow();
+	FPieceCut AcrossRow = CutAlongColumn(20.0);
 	AcrossRow.TopCm = -500.0;
-	AcrossRow.HalfWidth = 17.5;
+	AcrossRow.Side = 1.0;
+	AcrossRow.NeighbourCell = FIntPoint(-1, -1);
 
 	// The same wall, its slab from 3e-5 cm into the cell on: it leaves a sliver 3e-5 cm wide in the west.
 	FPieceCut NearWestEdge = AcrossRow;
