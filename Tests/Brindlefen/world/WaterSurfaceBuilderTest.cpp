@@ -243,6 +243,8 @@ TEST_F(WaterSurfaceBuilderTest, FringeCellsAreKeptInTheOrderTheWetCellsFirstMeet
 			}
 		}
 	}
+	// And a cell on the grid's east edge, listed last: nothing lies beyond it.
+	SetWater(1007, 300, 0.3);
 	Access::RebuildWaterSurface(*Reach);
 
 	TArray<int32> Fringe;
@@ -250,7 +252,8 @@ TEST_F(WaterSurfaceBuilderTest, FringeCellsAreKeptInTheOrderTheWetCellsFirstMeet
 	{
 		Fringe.Add(Cell);
 	}
-	ASSERT_EQ(Fringe.Num(), 4 + 4 * 9) << "the holes and the ring around the pond";
+	ASSERT_EQ(Fringe.Num(), 4 + 4 * 9 + 3) << "the holes, the ring around the pond and the edge cell's three";
+	EXPECT_EQ(Fringe.Last(), 1007 + 300 * 1008 - 1) << "the edge cell's west neighbour comes last";
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
 		EXPECT_EQ(Fringe[Index], Holes[Index].X + Holes[Index].Y * 1008) << "hole " << Index;
