@@ -136,7 +136,8 @@ TEST_F(ReachToolStateTest, WheelHeadingsWithFreeBuild)
 		EXPECT_FALSE(std::signbit(Heading.GetValue()) && Heading.GetValue() == 0.0);
 	}
 
-	// Without a wheel heading the last candidate's heading is the start.
+	// Without a wheel heading the last candidate's heading is the start: 0 before any candidate.
+	EXPECT_EQ(Wheel(NullOpt, 1.0, false), TOptional<double>(12.0));
 	Access::CandidateHeading(*Reach) = 40.0;
 	EXPECT_EQ(Wheel(NullOpt, 1.0, false), TOptional<double>(52.0));
 	EXPECT_EQ(Wheel(NullOpt, -1.0, true), TOptional<double>(35.0));
