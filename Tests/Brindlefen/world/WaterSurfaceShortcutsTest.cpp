@@ -163,6 +163,29 @@ TEST_F(WaterSurfaceShortcutsTest, ShallowShoresInTheGridsCorners)
 	EXPECT_TRUE(RebuildsAlikeWithAndWithoutShortcuts(*Reach, 100));
 }
 
+TEST_F(WaterSurfaceShortcutsTest, WallsAndEditedGroundOnTheGridsFirstColumnAndRow)
+{
+	// Each vertex on a closed face is made afresh from either side, and an edited vertex takes its edit, also on
+	// the grid's first column and row.
+	ASSERT_TRUE(UseSwitches(DefaultGameSwitches));
+	SetGround(0, 99, BaseGroundCm + 20.0);
+	SetGround(99, 0, BaseGroundCm + 20.0);
+	for (int32 Along = 98; Along <= 103; ++Along)
+	{
+		for (int32 In = 0; In <= 2; ++In)
+		{
+			SetWater(In, Along, Along <= 100 ? 0.5 : 0.3);
+			SetWater(Along, In, Along <= 100 ? 0.5 : 0.3);
+		}
+	}
+	for (int32 In = 0; In <= 2; ++In)
+	{
+		PlaceGridPiece(In, 100, In, 101);
+		PlaceGridPiece(100, In, 101, In);
+	}
+	EXPECT_TRUE(RebuildsAlikeWithAndWithoutShortcuts(*Reach, 100));
+}
+
 TEST(WaterSurfaceWetVolume, ComparingVolumesAgreesWithComparingDepths)
 {
 	// Around the reach's threshold and for other areas and depths, a volume at least the smallest wet volume is
