@@ -163,13 +163,16 @@ TEST_F(WaterSurfaceShortcutsTest, ShallowShoresInTheGridsCorners)
 	EXPECT_TRUE(RebuildsAlikeWithAndWithoutShortcuts(*Reach, 100));
 }
 
-TEST_F(WaterSurfaceShortcutsTest, WallsAndEditedGroundOnTheGridsFirstColumnAndRow)
+TEST_F(WaterSurfaceShortcutsTest, WallsAndEditedGroundOnTheGridsEdges)
 {
 	// Each vertex on a closed face is made afresh from either side, and an edited vertex takes its edit, also on
-	// the grid's first column and row.
+	// the grid's first column and row; an edit on its last row too.
 	ASSERT_TRUE(UseSwitches(DefaultGameSwitches));
 	SetGround(0, 99, BaseGroundCm + 20.0);
 	SetGround(99, 0, BaseGroundCm + 20.0);
+	SetGround(500, 1008, BaseGroundCm + 20.0);
+	SetWater(499, 1007, 0.3);
+	SetWater(500, 1007, 0.3);
 	for (int32 Along = 98; Along <= 103; ++Along)
 	{
 		for (int32 In = 0; In <= 2; ++In)
