@@ -153,6 +153,20 @@ TEST_F(ShoreFringeTest, PlainFringeCornersUnderWaterByMoreThanAThousandthOfAMill
 	}
 }
 
+TEST_F(ShoreFringeTest, PlainFringeCarriesNoFlowOrFoam)
+{
+	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterShoreFringe -BasinFlowLook")));
+	SetWater(100, 99, 0.3);
+	Flow.Reset(1008 * 1008);
+	Flow.FindOrAdd(100 + 99 * 1008) = {0.01, 0.01, 1.0};
+	const FMeshSectionBuffers& Out = Fringe({{100, 100}});
+	ASSERT_EQ(Out.VertexColors.Num(), 6);
+	for (const FLinearColor& Colour : Out.VertexColors)
+	{
+		EXPECT_EQ(FLinearColor(Colour.R, Colour.G, Colour.B, 1.0f), FLinearColor(0.5f, 0.5f, 0.0f, 1.0f));
+	}
+}
+
 TEST_F(ShoreFringeTest, NoFringeAcrossAClosedPieceOrTheClosedDemoDam)
 {
 	ASSERT_TRUE(UseSwitches(TEXT("-WorldWaterShoreFringe")));
