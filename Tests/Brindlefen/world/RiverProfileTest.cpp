@@ -54,8 +54,14 @@ TEST(RiverProfile, RampRowsAreTheStraightLineWhateverWasTraced)
 TEST(RiverProfile, RowsBesideTheRampAreDrawnTowardItsEnds)
 {
 	TArray<double> Traced = AroundRamp(200.0);
+	// Levels whose last bit a blend by twelve twelfths would move.
+	Traced[272] = 400.5;
+	Traced[308] = 1500.3;
 	TArray<double> Profile = Traced;
 	ShapeRiverProfile(Profile);
+	// Twelve rows away a level is untouched, to the last bit.
+	EXPECT_EQ(Profile[272], 400.5);
+	EXPECT_EQ(Profile[308], 1500.3);
 
 	struct FCase
 	{
@@ -63,14 +69,12 @@ TEST(RiverProfile, RowsBesideTheRampAreDrawnTowardItsEnds)
 		double Expected;
 	};
 	const FCase Cases[] = {
-		{272, Traced[272]},                                             // twelve rows away: untouched
 		{273, (Traced[273] - Ramp(284)) * 11 * (1.0 / 12) + Ramp(284)}, // eleven twelfths of its own height kept
 		{278, 0.5 * (Traced[278] + 761.19)},                            // half way: the mean
 		{283, (Traced[283] - Ramp(284)) / 12 + Ramp(284)},
 		{297, (Traced[297] - Ramp(296)) / 12 + Ramp(296)},
 		{302, 0.5 * (Traced[302] + 785.41)},
 		{307, (Traced[307] - Ramp(296)) * 11 / 12 + Ramp(296)},
-		{308, Traced[308]},
 		{0, Traced[0]},
 		{1008, Traced[1008]},
 	};
