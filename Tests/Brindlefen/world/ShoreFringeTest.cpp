@@ -100,6 +100,14 @@ TEST_F(ShoreFringeTest, PlainFringeTakesTheLowerLevelAndOnlyAgreeingSidesDecide)
 	const FMeshSectionBuffers& Both = Fringe({{100, 100}});
 	EXPECT_EQ(Both.Vertices.Num(), 6);
 	EXPECT_EQ(Both.Vertices[0].Z, Level(100, 101));
+
+	// North water exactly 4 cm higher does not agree either (corners 0 and 2 over both levels).
+	SetGround(100, 100, -540.0);
+	SetGround(101, 101, -540.0);
+	SetWater(100, 99, 0.5, -6.0);
+	SetWater(100, 101, 0.54, -6.0);
+	ASSERT_EQ(Level(100, 101) - Level(100, 99), 4.0);
+	EXPECT_EQ(Fringe({{100, 100}}).Vertices.Num(), 3);
 }
 
 TEST_F(ShoreFringeTest, PlainFringeLevelComesOnlyFromWaterClearOfItsCorners)
