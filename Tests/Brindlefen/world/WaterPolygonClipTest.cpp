@@ -176,6 +176,8 @@ TEST(WaterPolygonClipTest, ConvexOutlineSubtractionLeavesMissedPolygonsWhole)
 		// sliver of 8/3 x 7e-6 under y = 6 with the outline, and the L still comes in two pieces.
 		{"with a corner doubled a hair off", {{6, 6}, {6 + 7e-6, 6 - 7e-6}, {12, 6}, {12, 12}, {6, 12}}, 1.0,
 			84.0 - 8.0 / 3.0 * 7e-6, 2},
+		// And edges of exactly 1e-5, one along y and one along x, on the corner triangle x + y <= 5 + 1e-5.
+		{"with edges of exactly 1e-5", {{5, 0}, {5, 1e-5}, {1e-5, 5}, {0, 5}, {0, 0}}, 1.0, 87.5 - 5e-5, 1},
 		{"missed, though the lines of two edges cross it", {{11, 5}, {15, 5}, {11, 9}}, 1.0, 100.0, 1},
 	};
 	for (const FCase& Case : Cases)
