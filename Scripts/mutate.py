@@ -15,8 +15,9 @@
 
 Changes: each decimal literal (integers +1, or 1 for 0; floating values halved,
 or 1 for 0), each comparison (< and <=, > and >=, == and !=), true and false,
-&& and ||, and each if's condition negated. A < or > counts as a comparison
-only with white space on both sides, so template brackets stay as they are.
+&& and ||, and each if's and each ?:'s condition negated. A < or > counts as a
+comparison only with white space on both sides, so template brackets stay as they
+are.
 Comments, strings, character literals and preprocessor lines are left alone.
 """
 import argparse
@@ -134,6 +135,29 @@ def matching_paren(toks, k, text):
     return None
 
 
+# Tokens a ?:'s condition cannot reach back past.
+CONDITION_STOP = {"(", "[", "{", "}", ",", ";", "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=",
+                  "return", "?", ":", "<<"}
+
+
+def ternary_condition(toks, k, text):
+    """The span of the condition before the ? at toks[k]: back to the nearest token it cannot reach past."""
+    depth = 0
+    j = k - 1
+    while j >= 0:
+        s = text[toks[j][1]:toks[j][2]]
+        if s in (")", "]"):
+            depth += 1
+        elif s in ("(", "[") and depth > 0:
+            depth -= 1
+        elif depth == 0 and s in CONDITION_STOP:
+            break
+        j -= 1
+    if j + 1 >= k:
+        return None
+    return toks[j + 1][1], toks[k - 1][2]
+
+
 COMPARE_SWAP = {"<": "<=", "<=": "<", ">": ">=", ">=": ">", "==": "!=", "!=": "=="}
 
 
@@ -180,6 +204,10 @@ def mutants(path):
                 if ";" in inner:  # an if with an initialiser: leave it
                     continue
                 add(inner_a, inner_b, "!(" + inner + ")", "branch")
+        elif kind == "punct" and s == "?":
+            span = ternary_condition(toks, k, text)
+            if span:
+                add(span[0], span[1], "!(" + text[span[0]:span[1]] + ")", "ternary")
     return out
 
 
@@ -302,7 +330,7 @@ def main():
     r.add_argument("--targets", default="BrindlefenModelTests,BrindlefenWorldTests,BrindlefenPlayTests,"
                    "BrindlefenModuleTests,PlatformRenderTests")
     r.add_argument("--test-dirs", default="Tests/Brindlefen,Tests/Platform/Render")
-    r.add_argument("--kinds", help="only these kinds: literal,boolean,compare,logic,branch")
+    r.add_argument("--kinds", help="only these kinds: literal,boolean,compare,logic,branch,ternary")
     r.add_argument("--lines", help="only lines A-B")
     r.add_argument("--rerun", metavar="LOG", help="only the changes that survived in an earlier log")
     r.add_argument("-v", "--verbose", action="store_true")
