@@ -240,6 +240,13 @@ TEST_F(PieceCutTest, AFaceDecidesOnlyWhenItTouchesTheCellAndFacesTheLine)
 	const FPieceCut& Short = ShortCuts.FindChecked(300 * 1008 + 300)[0];
 	EXPECT_EQ(Short.Direction, FVector2D(0.0, 0.0));
 	EXPECT_NEAR(Short.Length, 8e-5, 1e-11);
+
+	// Nor has one whose squared length is exactly 1e-8 in single precision (from x = 0 the length is exact).
+	constexpr double LimitLength = 9.999999969612645e-5;
+	ASSERT_EQ(LimitLength * LimitLength, static_cast<double>(1e-8f));
+	Access::BarrierPieces(*Reach).Reset();
+	PlaceFreePiece(FVector2D(V(504), V(300)), FVector2D(V(504) + LimitLength, V(300)), -540.0, {{504, 300, 0}});
+	EXPECT_EQ(Cuts().FindChecked(300 * 1008 + 504)[0].Direction, FVector2D(0.0, 0.0));
 }
 
 TEST_F(PieceCutTest, TrianglesLoseThePartBeyondTheNearFaceAtEveryAngle)
