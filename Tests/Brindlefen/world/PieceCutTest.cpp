@@ -175,6 +175,13 @@ TEST_F(PieceCutTest, TheFaceNearestThePieceMiddleDecidesAndTheFirstOfEqualsWins)
 	EXPECT_EQ(Cut.NeighbourCell, FIntPoint(101, 100));
 	EXPECT_EQ(Cut.Side, 1.0) << "the cell lies on the Normal side, (-1, 1), of the line";
 
+	// A middle 22.5 and 10 cm off the bottom face's middle, 15 and 27.5 cm off the east face's: the bottom face
+	// decides, though listed second.
+	Access::BarrierPieces(*Reach).Reset();
+	const FVector2D NearerBottom(V(100) + 60.0, V(100) + 10.0);
+	PlaceFreePiece(NearerBottom - Half, NearerBottom + Half, -540.0, {{101, 100, 1}, {100, 100, 0}});
+	EXPECT_EQ(Cuts().FindChecked(100 * 1008 + 100)[0].NeighbourCell, FIntPoint(100, 99));
+
 	// A centre exactly on the line counts as the Normal side.
 	Access::BarrierPieces(*Reach).Reset();
 	PlaceFreePiece(FVector2D(V(100), V(100) + 37.5), FVector2D(V(101), V(100) + 37.5), -540.0, {{100, 100, 0}});
